@@ -1,0 +1,40 @@
+#include "calc/antenna.h"
+
+#include <cmath>
+
+namespace calc {
+
+const std::array<double, 4 * SizeCount> AntennaFactors = {
+    0.22, 0.26, 0.32, 0.11, 0.16,  // "3-рамка"
+    0,    0.26, 0.31, 0,    0.18,  // "2-рамка"
+    0.42, 0.48, 0.53, 0.11, 0.156, // "Волн. канал"
+    0.25, 0,    0,    0,    0,     // "Z-АНТЕНА"
+};
+
+double waveLength(double Frequency) { return 300 / Frequency; }
+
+int chooseAntennaRow(std::string_view caption, int AntennaRow)
+{
+    if (caption == "3-рамка")
+        AntennaRow = 0;
+    if (caption == "2-рамка")
+        AntennaRow = 5;
+    if (caption == "Волн. канал")
+        AntennaRow = 10;
+    if (caption == "Z-АНТЕНА")
+        AntennaRow = 15;
+    return AntennaRow;
+}
+
+Sizes elementSizes(double WaveLength, int AntennaRow)
+{
+    Sizes Dimensions{};
+    for (int i = 0; i < SizeCount; ++i) {
+        const double product = AntennaFactors[AntennaRow + i] * WaveLength * 1000;
+        // nearbyint rounds in the default mode, to nearest with ties to even.
+        Dimensions[i] = static_cast<int>(std::nearbyint(product));
+    }
+    return Dimensions;
+}
+
+} // namespace calc

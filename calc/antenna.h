@@ -1,0 +1,27 @@
+#pragma once
+// The four antenna designs: their size factors, the choice of a design from the caption of the
+// notebook's active page, and the element sizes A–E in whole millimetres.
+
+#include <array>
+#include <string_view>
+
+namespace calc {
+
+inline constexpr int SizeCount = 5;
+
+// Four rows of five factors (A–E), one row per design in the order of the notebook's pages; a factor
+// of 0 marks a letter the design does not use. A row is addressed by the index of its first factor.
+extern const std::array<double, 4 * SizeCount> AntennaFactors;
+
+using Sizes = std::array<int, SizeCount>;
+
+double waveLength(double Frequency);
+
+// The row whose page caption matches exactly (byte for byte, case-sensitive); any other caption
+// keeps AntennaRow as it was.
+int chooseAntennaRow(std::string_view caption, int AntennaRow);
+
+// Factor × wavelength first, then × 1000, rounded to nearest with ties to even.
+Sizes elementSizes(double WaveLength, int AntennaRow);
+
+} // namespace calc
