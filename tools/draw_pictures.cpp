@@ -30,7 +30,7 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> Palette{{
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
 }};
 
-enum Colour : std::uint8_t { Black = 0, Olive = 3, Silver = 7, Grey = 8, Magenta = 13, White = 15 };
+enum Colour : std::uint8_t { Black = 0, Olive = 3, Grey = 8, Magenta = 13, White = 15 };
 
 struct Point {
     int x, y;
@@ -114,16 +114,16 @@ struct Glyph {
 };
 
 constexpr std::array<Glyph, 5> Letters{{
-    {'A', {"....###..",
+    {'A', {".....##..",
+           "....###..",
            "...####..",
+           "...##.##.",
            "..##..##.",
            "..##..##.",
-           ".##...##.",
            ".#######.",
            ".##...##.",
-           "##...##..",
-           "##...##..",
-           "##...##.."}},
+           "##....##.",
+           "##....##."}},
     {'B', {"..######.",
            "..##...##",
            "..##...##",
