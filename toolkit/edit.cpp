@@ -8,6 +8,12 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textChanged, this, [this] { emit OnChange(this); });
 }
 
+void TEdit::setText(const QString &text)
+{
+    if (text != this->text())
+        QLineEdit::setText(text);
+}
+
 void TEdit::focusInEvent(QFocusEvent *event)
 {
     const bool firstFocus = !everFocused_;

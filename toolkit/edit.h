@@ -11,6 +11,9 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
+    // An equal text is no change: the box keeps its selection and cursor.
+    void setText(const QString &text);
+
     // A box hidden while it has the focus hands the focus to its window, not to the next control.
     void setVisible(bool visible) override;
 
