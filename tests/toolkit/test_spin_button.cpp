@@ -307,13 +307,13 @@ void TestSpinButton::holdRepeats()
 
     recorder.restartClock();
     QTest::mousePress(&spin, Qt::LeftButton, {}, pressAt);
-    QTest::qWait(1050);
+    QTest::qWait(1250);
 
-    // 400 ms to the first, then one each 100 ms: 7 by 1000 ms. A loaded machine may lose
+    // 400 ms to the first, then one each 100 ms: 9 by 1200 ms. A loaded machine may lose
     // ticks but never gains them, and a timer never fires early.
     const QList<Click> held = recorder.clicks;
-    QVERIFY2(held.size() >= 3 && held.size() <= 8,
-             qPrintable(QString("%1 repeats in about 1 s").arg(held.size())));
+    QVERIFY2(held.size() >= 5 && held.size() <= 10,
+             qPrintable(QString("%1 repeats in 1.25 s").arg(held.size())));
     QVERIFY2(held.first().at >= 300, qPrintable(QString("first at %1 ms").arg(held.first().at)));
     for (qsizetype i = 1; i < held.size(); ++i)
         QVERIFY2(held[i].at - held[i - 1].at >= 60,
@@ -472,6 +472,7 @@ void TestSpinButton::pressedArrowIsDrawnSunken()
     QCOMPARE(idle.pixel(0, 0), spin.palette().light().color().rgb());
     QCOMPARE(pressed.pixel(0, 0), spin.palette().shadow().color().rgb());
     QCOMPARE(blackRowWidths(pressed, UpperArrow), (QList<int>{1, 3, 5, 7}));
+    QCOMPARE(blackBounds(pressed, UpperArrow), blackBounds(idle, UpperArrow).translated(1, 1));
 
     // Off the arrow with the button still down it looks released, and pressed again on return.
     dragTo(&spin, QPoint(10, 40));
