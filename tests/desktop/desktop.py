@@ -1,0 +1,416 @@
+"""Runs the built program on a private X server under a window manager and works it the way a
+person would: pointer and key events through the X server, and what the screen shows read back
+from screenshots.
+
+Each test module makes one DesktopTest subclass. The X server and the window manager live as
+long as the module; every test starts the program afresh and ends by closing its window through
+the window manager, which must end the program at once with exit code 0 and nothing on stderr.
+Nothing here waits a fixed time for a state: conditions are polled until a generous timeout, so a
+loaded machine only makes the tests slower.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+PROGRAM = None  # the built program, from the command line
+PICTURES = Path(__file__).resolve().parents[2] / "window" / "pictures"
+
+SCREEN = (1600, 1200)
+TIMEOUT = 30.0  # seconds; any wait longer than this is a fault, not a slow machine
+
+TITLE = "РАСЧЕТ  АНТЕН"
+
+# Colours the window paints, as 8-bit RGB.
+BTN_FACE = (240, 240, 240)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+BLUE = (0, 0, 255)
+MAGENTA = (255, 0, 255)
+OLIVE = (128, 128, 0)
+
+# Places in the window's client area.
+NOTEBOOK = (169, 7, 305, 290)
+PAGE_OFFSET = (4, 27)
+TAB_ROW_HEIGHT = 23
+SPIN_BUTTON = (8, 24, 20, 25)
+EDIT8 = (32, 24, 129, 24)
+EDIT2 = (8, 72, 153, 24)
+SIZE_BOXES = {"A": (32, 111, 129, 20), "B": (32, 135, 129, 20), "C": (32, 160, 129, 20),
+              "D": (32, 185, 129, 20), "E": (32, 210, 129, 20)}
+FREE_AREA = (60, 250)
+PAGES = ["3-рамка", "2-рамка", "Волн. канал", "Z-АНТЕНА", "КАНАЛЫ"]
+
+
+def tab_rect(index):
+    """A tab of the notebook in its own pixels: five equal tabs across the top."""
+    width = NOTEBOOK[2]
+    left, right = width * index // 5, width * (index + 1) // 5
+    return (left, 0, right - left, TAB_ROW_HEIGHT + 1)
+
+
+def _die_with_parent():
+    # Children must not outlive a test runner that is killed, e.g. by CTest's timeout.
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def poll(condition, timeout=TIMEOUT, interval=0.05):
+    """Calls condition until it returns something true, and returns that; None on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
+class Shot:
+    """One screenshot of the whole screen, 8-bit RGB."""
+
+    def __init__(self, ppm):
+        magic, width, height, maxval, data = ppm.split(maxsplit=4)
+        assert magic == b"P6" and int(maxval) == 255, "unexpected screenshot format"
+        self.width, self.height, self.data = int(width), int(height), data
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def rect(self, x, y, w, h):
+        """The pixels of a rectangle, row by row, clipped to the screen, as a list of rows."""
+        rows = []
+        for yy in range(max(y, 0), min(y + h, self.height)):
+            x0, x1 = max(x, 0), min(x + w, self.width)
+            i = 3 * (yy * self.width + x0)
+            rows.append(bytes(self.data[i:i + 3 * (x1 - x0)]))
+        return rows
+
+    def colours(self, x, y, w, h):
+        """How often each colour occurs in a rectangle."""
+        counts = {}
+        for row in self.rect(x, y, w, h):
+            for i in range(0, len(row), 3):
+                c = tuple(row[i:i + 3])
+                counts[c] = counts.get(c, 0) + 1
+        return counts
+
+    def save_png(self, path, x=0, y=0, w=None, h=None):
+        """For looking at a failure by eye."""
+        w = self.width - x if w is None else w
+        h = self.height - y if h is None else h
+        rows = self.rect(x, y, w, h)
+        ppm = b"P6 %d %d 255\n" % (len(rows[0]) // 3, len(rows)) + b"".join(rows)
+        subprocess.run(["convert", "ppm:-", str(path)], input=ppm, check=True)
+
+
+def load_picture(name):
+    """A bitmap of window/pictures as rows of 8-bit RGB pixels."""
+    ppm = subprocess.run(["convert", str(PICTURES / name), "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    shot = Shot(ppm)
+    return shot
+
+
+class Desktop:
+    """A private X server with a window manager on it."""
+
+    def __init__(self):
+        self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
+        self.runtime = self.dir / "runtime"
+        self.runtime.mkdir(mode=0o700)
+        self.processes = []
+        read_end, write_end = os.pipe()
+        self.xvfb = self._spawn(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            "xvfb.log", pass_fds=(write_end,))
+        os.close(write_end)
+        number = self._read_display(read_end)
+        self.display = ":" + number
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.dir),
+            "XDG_CONFIG_HOME": str(self.dir / "config"),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+            "DISPLAY": self.display,
+            "LANG": "C.UTF-8",
+        }
+        self.openbox = self._spawn(["openbox"], "openbox.log")
+        # The window manager is up once it has announced itself on the root window.
+        if not poll(lambda: b"window id" in self.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout):
+            raise RuntimeError("the window manager did not start: "
+                               + (self.dir / "openbox.log").read_text())
+
+    def _spawn(self, argv, log, **kwargs):
+        env = getattr(self, "env", dict(os.environ))
+        with open(self.dir / log, "wb") as out:
+            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                 env=env, preexec_fn=_die_with_parent, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def _read_display(self, fd):
+        deadline = time.monotonic() + TIMEOUT
+        text = b""
+        os.set_blocking(fd, False)
+        while not text.endswith(b"\n"):
+            if self.xvfb.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start: " + (self.dir / "xvfb.log").read_text())
+            try:
+                chunk = os.read(fd, 64)
+                text += chunk
+            except BlockingIOError:
+                time.sleep(0.02)
+        os.close(fd)
+        return text.decode().strip()
+
+    def run(self, argv, check=True, timeout=TIMEOUT, **kwargs):
+        return subprocess.run(argv, env=self.env, capture_output=True, check=check,
+                              timeout=timeout, **kwargs)
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *map(str, args)]).stdout.decode()
+
+    def shot(self):
+        return Shot(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
+
+    def close(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Program:
+    """One run of the program on a desktop, with its window found."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
+        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=err, env=env,
+                                            preexec_fn=_die_with_parent)
+        out = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", self.process.pid)
+        self.window = int(out.split()[0])
+        self.origin = self.client_origin()
+
+    def info(self, window=None, *extra):
+        """xwininfo's fields of a window as a dict."""
+        out = self.desktop.run(["xwininfo", "-id", str(window or self.window), *extra]).stdout
+        fields = {}
+        for line in out.decode().splitlines():
+            key, sep, value = line.strip().partition(": ")
+            if sep:
+                fields[key] = value.strip()
+        return fields
+
+    def client_origin(self):
+        i = self.info()
+        return int(i["Absolute upper-left X"]), int(i["Absolute upper-left Y"])
+
+    def client_size(self):
+        i = self.info()
+        return int(i["Width"]), int(i["Height"])
+
+    def frame(self):
+        """The window manager's frame: the ancestor of the window that is a child of the root."""
+        window = self.window
+        while True:
+            tree = self.desktop.run(["xwininfo", "-id", str(window), "-tree"]).stdout.decode()
+            root = parent = None
+            for line in tree.splitlines():
+                line = line.strip()
+                if line.startswith("Root window id:"):
+                    root = int(line.split()[3], 16)
+                elif line.startswith("Parent window id:"):
+                    parent = int(line.split()[3], 16)
+            if parent == root:
+                return window
+            window = parent
+
+    def title(self):
+        out = self.desktop.run(["xprop", "-id", str(self.window), "-notype", "_NET_WM_NAME"])
+        value = out.stdout.decode().partition(" = ")[2].strip()
+        return value[1:-1] if value.startswith('"') else value
+
+    # Acting through the X server. Coordinates are in the client area.
+
+    def move(self, x, y):
+        self.desktop.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y)
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.desktop.xdotool("click", "1")
+
+    def press(self, x, y):
+        self.move(x, y)
+        self.desktop.xdotool("mousedown", "1")
+
+    def release(self):
+        self.desktop.xdotool("mouseup", "1")
+
+    def key(self, *keys):
+        self.desktop.xdotool("key", *keys)
+
+    # Reading the screen. Rectangles are (x, y, w, h) in the client area.
+
+    def shot(self):
+        return ClientShot(self.desktop.shot(), self.origin)
+
+    def wait_for(self, condition, timeout=TIMEOUT):
+        """Takes screenshots until condition(shot) holds; returns that shot, or None."""
+        return poll(lambda: (lambda s: s if condition(s) else None)(self.shot()), timeout)
+
+    def stable_shot(self, rect, timeout=TIMEOUT):
+        """A screenshot once rect has stopped changing between two looks in a row."""
+        last = [None]
+
+        def settled(shot):
+            crop = shot.rect(*rect)
+            same = crop == last[0]
+            last[0] = crop
+            return same
+        return self.wait_for(settled, timeout)
+
+    # Ending.
+
+    def close_through_window_manager(self):
+        """Alt+F4 to the window manager, which asks the window to close (WM_DELETE_WINDOW)."""
+        self.desktop.xdotool("windowactivate", "--sync", self.window)
+        self.key("alt+F4")
+
+    def wait_exit(self, timeout=TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stderr(self):
+        return self.stderr_path.read_text(errors="replace")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class ClientShot:
+    """A screenshot read in the coordinates of the window's client area."""
+
+    def __init__(self, shot, origin):
+        self.screen, self.origin = shot, origin
+
+    def pixel(self, x, y):
+        return self.screen.pixel(self.origin[0] + x, self.origin[1] + y)
+
+    def rect(self, x, y, w, h):
+        return self.screen.rect(self.origin[0] + x, self.origin[1] + y, w, h)
+
+    def colours(self, x, y, w, h):
+        return self.screen.colours(self.origin[0] + x, self.origin[1] + y, w, h)
+
+    def save_png(self, path, x=0, y=0, w=479, h=298):
+        self.screen.save_png(path, self.origin[0] + x, self.origin[1] + y, w, h)
+
+
+class DesktopTest(unittest.TestCase):
+    """Starts the desktop for the module and the program for each test; each test ends by
+    closing the window through the window manager and checking how the program ended."""
+
+    desktop = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
+
+    def setUp(self):
+        self.program = Program(self.desktop)
+        self.addCleanup(self.program.kill)
+        # The window is on the screen once its start screen shows: five white size boxes.
+        if not self.program.wait_for(lambda s: all(box_shown(s, b) for b in "ABCDE")):
+            self.fail_with_shot("the start screen did not show")
+
+    def tearDown(self):
+        if self.program.process.poll() is None:
+            self.program.close_through_window_manager()
+            code = self.program.wait_exit()
+            self.assertEqual(code, 0, "closing the window through the window manager")
+        self.assertEqual(self.program.stderr(), "", "the program wrote on stderr")
+
+    def fail_with_shot(self, message, shot=None):
+        """Fails, keeping a screenshot of the window for the eye if ANTENNA_SHOTS names a folder."""
+        folder = os.environ.get("ANTENNA_SHOTS")
+        if folder:
+            path = Path(folder) / ("%s.png" % self.id().rsplit(".", 1)[-1])
+            (shot or self.program.shot()).save_png(path, -40, -40, 560, 400)
+            message += " (screenshot: %s)" % path
+        self.fail(message)
+
+
+def box_shown(shot, letter):
+    """A size box shows: most of its inside is white."""
+    x, y, w, h = SIZE_BOXES[letter]
+    inside = (x + 3, y + 3, w - 6, h - 6)
+    return shot.colours(*inside).get(WHITE, 0) > 0.6 * inside[2] * inside[3]
+
+
+def box_hidden(shot, letter):
+    """A hidden size box leaves nothing but the window's face where it stood."""
+    return set(shot.colours(*SIZE_BOXES[letter])) == {BTN_FACE}
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) < 2:
+        sys.exit("usage: %s PROGRAM [unittest arguments]" % sys.argv[0])
+    PROGRAM = sys.argv.pop(1)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert"):
+        if not shutil.which(tool):
+            sys.exit("missing %s: ./dev test installs it" % tool)
+    unittest.main(module="__main__", verbosity=2)
+
+
+def raised_tabs(shot):
+    """The tabs that stand up to the notebook's top edge: the active one alone should."""
+    x0, y0 = NOTEBOOK[:2]
+    raised = []
+    for i in range(len(PAGES)):
+        left, _, width, _ = tab_rect(i)
+        top_rows = shot.colours(x0 + left + 3, y0, width - 6, 2)
+        if set(top_rows) != {BTN_FACE}:
+            raised.append(i)
+    return raised
+
+
+def page_rect():
+    """The active page's area in client coordinates, at the designed place of the notebook."""
+    return (NOTEBOOK[0] + PAGE_OFFSET[0], NOTEBOOK[1] + PAGE_OFFSET[1],
+            NOTEBOOK[2] - 2 * PAGE_OFFSET[0], NOTEBOOK[3] - TAB_ROW_HEIGHT - 2 * PAGE_OFFSET[0])
+
+
+def dark_pixels(shot, rect, limit=96):
+    """How many pixels of a rectangle are near black: text, lines."""
+    return sum(n for c, n in shot.colours(*rect).items() if max(c) < limit)

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A click on each tab of the notebook shows its page, with its drawing where it belongs, and the
+size boxes of its antenna and only those."""
+
+import desktop as d
+
+# Page, its drawing and where the drawing's control stands on the page (left, top, width, height),
+# the sizes the antenna uses, and places on the drawing in its bitmap's pixels: the top-left
+# corners of the letters (magenta) and points on the antenna's lines (black).
+PAGES = {
+    "3-рамка": {
+        "picture": "cuad_3.bmp", "control": (16, 8, 265, 209), "sizes": "ABCDE",
+        "letters": {"A": (63, 148), "B": (116, 160), "C": (201, 186), "D": (92, 13),
+                    "E": (159, 24)},
+        "black": [(35, 97), (150, 80), (228, 98), (118, 65)],
+    },
+    "2-рамка": {
+        "picture": "image1.bmp", "control": (16, 16, 265, 201), "sizes": "BCE",
+        "letters": {"B": (93, 140), "C": (169, 167), "E": (129, 8)},
+        "black": [(63, 95), (198, 82), (126, 53)],
+    },
+    "Волн. канал": {
+        "picture": "image2.bmp", "control": (16, 16, 265, 201), "sizes": "ABCDE",
+        "letters": {"A": (53, 108), "B": (108, 147), "C": (193, 133), "D": (90, 32),
+                    "E": (153, 43)},
+        "black": [(60, 85), (69, 136), (170, 84), (190, 109)],
+    },
+    "Z-АНТЕНА": {
+        "picture": "image3.bmp", "control": (16, 16, 265, 201), "sizes": "A",
+        "letters": {"A": (183, 99)},
+        "black": [(137, 5), (85, 57), (189, 146), (137, 199)],
+    },
+}
+
+
+def expected_page(picture, control):
+    """The page as it should look: its face, and the bitmap from the control's top-left corner,
+    cut off at the control's edges."""
+    px, py, pw, ph = d.page_rect()
+    cx, cy, cw, ch = control
+    face = bytes(d.BTN_FACE) * pw
+    rows = []
+    for y in range(ph):
+        if cy <= y < cy + ch:
+            bitmap = picture.rect(0, y - cy, cw, 1)[0]
+            rows.append(face[:3 * cx] + bitmap + face[3 * (cx + cw):])
+        else:
+            rows.append(face)
+    return rows
+
+
+def differing_pixels(rows, expected):
+    return sum(a[i:i + 3] != b[i:i + 3] for a, b in zip(rows, expected)
+               for i in range(0, len(a), 3))
+
+
+def near(shot, x, y, colour, reach=2):
+    return colour in shot.colours(x - reach, y - reach, 2 * reach + 1, 2 * reach + 1)
+
+
+class Pages(d.DesktopTest):
+
+    def click_tab(self, index):
+        left, top, width, height = d.tab_rect(index)
+        self.program.click(d.NOTEBOOK[0] + left + width // 2, d.NOTEBOOK[1] + top + height // 2)
+
+    def shows_page(self, shot, index, sizes, expected=None):
+        return (d.raised_tabs(shot) == [index]
+                and all(d.box_shown(shot, b) if b in sizes else d.box_hidden(shot, b)
+                        for b in "ABCDE")
+                and (expected is None or shot.rect(*d.page_rect()) == expected))
+
+    def test_each_tab_shows_its_page_and_its_sizes(self):
+        p = self.program
+        for caption, page in PAGES.items():
+            with self.subTest(page=caption):
+                index = d.PAGES.index(caption)
+                expected = expected_page(d.load_picture(page["picture"]), page["control"])
+                self.click_tab(index)
+                shot = p.wait_for(lambda s: self.shows_page(s, index, page["sizes"], expected))
+                if shot:
+                    continue
+                shot = p.shot()
+                self.assertEqual(d.raised_tabs(shot), [index], "active tab")
+                for b in "ABCDE":
+                    want = b in page["sizes"]
+                    self.assertTrue(d.box_shown(shot, b) if want else d.box_hidden(shot, b),
+                                    "size box %s %s" % (b, "shown" if want else "hidden"))
+                self.fail_with_shot("%d pixels of the page differ from the drawing in its place"
+                                    % differing_pixels(shot.rect(*d.page_rect()), expected), shot)
+
+    def test_drawings_at_their_places(self):
+        # The places come from the drawings' description, not from their files.
+        p = self.program
+        px, py = d.page_rect()[:2]
+        for caption, page in PAGES.items():
+            with self.subTest(page=caption):
+                index = d.PAGES.index(caption)
+                self.click_tab(index)
+                shot = p.wait_for(lambda s: self.shows_page(s, index, page["sizes"]))
+                self.assertIsNotNone(shot, "page shown")
+                shot = p.stable_shot(d.page_rect())
+                cx, cy, cw, ch = page["control"]
+                ox, oy = px + cx, py + cy
+                for letter, (x, y) in page["letters"].items():
+                    box = shot.colours(ox + x, oy + y, 9, 10)
+                    self.assertGreater(box.get(d.MAGENTA, 0), 10, "letter %s" % letter)
+                for x, y in page["black"]:
+                    self.assertTrue(near(shot, ox + x, oy + y, d.BLACK), "line at %d, %d" % (x, y))
+                # Cut off at the control's right and lower edges: only the page's face beyond.
+                self.assertEqual(set(shot.colours(ox + cw, oy, 4, ch)), {d.BTN_FACE}, "right")
+                self.assertEqual(set(shot.colours(ox, oy + ch, cw, 4)), {d.BTN_FACE}, "below")
+        # The lowest rows of the Z antenna's bottom corner fall outside its control.
+        self.assertTrue(near(shot, ox + 137, oy + 200, d.BLACK, 1), "bottom corner, last row")
+
+    def test_back_to_the_marking_page(self):
+        p = self.program
+        self.click_tab(0)
+        self.assertIsNotNone(p.wait_for(lambda s: self.shows_page(s, 0, "ABCDE")), "3-рамка")
+        before = p.shot()
+        self.click_tab(4)
+        shot = p.wait_for(lambda s: self.shows_page(s, 4, ""))
+        if not shot:
+            self.fail_with_shot("the marking page did not come back with no size box")
+        px, py = d.page_rect()[:2]
+        self.assertGreater(d.dark_pixels(shot, (px + 48, py, 238, 15)), 30, "heading")
+        self.assertNotEqual(shot.rect(*d.page_rect()), before.rect(*d.page_rect()))
+
+
+if __name__ == "__main__":
+    d.main()

@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""The window as it first shows on a real X server, the first click on its free area, and closing
+it through the window manager."""
+
+import desktop as d
+
+
+class StartAndClose(d.DesktopTest):
+
+    def test_title_place_and_size(self):
+        p = self.program
+        self.assertEqual(p.title(), d.TITLE)
+        frame = p.info(p.frame())
+        self.assertEqual((int(frame["Absolute upper-left X"]), int(frame["Absolute upper-left Y"])),
+                         (430, 287), "top-left corner of the frame")
+        self.assertEqual(p.client_size(), (479, 298), "client area")
+        # The frame holds the client area, so the client cannot start left of or above it.
+        self.assertGreaterEqual(p.origin[0], 430)
+        self.assertGreaterEqual(p.origin[1], 287)
+
+    def test_start_screen(self):
+        shot = self.program.stable_shot((0, 0, 479, 298))
+        self.assertIsNotNone(shot, "the window kept changing")
+        self.assertEqual(d.raised_tabs(shot), [d.PAGES.index("КАНАЛЫ")], "active tab")
+        for letter in "ABCDE":
+            self.assertTrue(d.box_shown(shot, letter), "size box %s shown" % letter)
+            x, y, w, h = d.SIZE_BOXES[letter]
+            self.assertGreater(d.dark_pixels(shot, (x + 2, y + 2, 40, h - 4)), 10,
+                               "size box %s has its text" % letter)
+        self.assertGreater(d.dark_pixels(shot, d.EDIT8), 20, "the channel name is written")
+        # The frequency box has the focus with its whole text selected.
+        highlight = shot.colours(*d.EDIT2).get((0, 120, 215), 0)
+        self.assertGreater(highlight, 100, "selected text in the frequency box")
+        # The marking page: its headings and both mean labels.
+        px, py = d.page_rect()[:2]
+        for name, (x, y, w, h) in {"Label9": (48, 0, 238, 15), "Label8": (56, 15, 206, 15),
+                                   "Label10": (8, 79, 98, 14), "Label11": (40, 96, 239, 15),
+                                   "Label12": (16, 242, 98, 14)}.items():
+            self.assertGreater(d.dark_pixels(shot, (px + x, py + y, w, h)), 30, name)
+
+    def test_click_on_free_area_hides_size_boxes(self):
+        p = self.program
+        before = p.shot()
+        p.click(*d.FREE_AREA)
+        shot = p.wait_for(lambda s: all(d.box_hidden(s, b) for b in "ABCDE"))
+        if not shot:
+            self.fail_with_shot("the size boxes did not go")
+        # The frequency now carries its unit; the page stays.
+        self.assertNotEqual(shot.rect(*d.EDIT2), before.rect(*d.EDIT2), "frequency text")
+        self.assertEqual(shot.rect(*d.EDIT8), before.rect(*d.EDIT8), "channel 1's name stays")
+        self.assertEqual(d.raised_tabs(shot), [d.PAGES.index("КАНАЛЫ")], "active tab")
+
+    def test_close_ends_the_program_at_once(self):
+        p = self.program
+        p.close_through_window_manager()
+        self.assertEqual(p.wait_exit(), 0, "exit code")
+        self.assertEqual(p.stderr(), "", "stderr")
+
+
+if __name__ == "__main__":
+    d.main()
