@@ -124,7 +124,10 @@ def load_picture(name):
 class Desktop:
     """A private X server with a window manager on it."""
 
+    running = []
+
     def __init__(self):
+        Desktop.running.append(self)
         self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
         self.runtime = self.dir / "runtime"
         self.runtime.mkdir(mode=0o700)
@@ -186,6 +189,8 @@ class Desktop:
         return Shot(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
 
     def close(self):
+        if self in Desktop.running:
+            Desktop.running.remove(self)
         for p in reversed(self.processes):
             if p.poll() is None:
                 p.terminate()
@@ -254,7 +259,12 @@ class Program:
     # Acting through the X server. Coordinates are in the client area.
 
     def move(self, x, y):
-        self.desktop.xdotool("mousemove", "--sync", self.origin[0] + x, self.origin[1] + y)
+        # Not "mousemove --sync": it waits for a motion, and there is none if the pointer is
+        # already there.
+        at = "x:%d y:%d " % (self.origin[0] + x, self.origin[1] + y)
+        self.desktop.xdotool("mousemove", self.origin[0] + x, self.origin[1] + y)
+        if not poll(lambda: self.desktop.xdotool("getmouselocation").startswith(at)):
+            raise RuntimeError("the pointer did not get to " + at)
 
     def click(self, x, y):
         self.move(x, y)
@@ -381,12 +391,19 @@ def box_hidden(shot, letter):
     return set(shot.colours(*SIZE_BOXES[letter])) == {BTN_FACE}
 
 
+def _terminated(*_):
+    # unittest would take SystemExit for a test's failure and go on.
+    for desktop in Desktop.running:
+        desktop.close()
+    os._exit(1)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:
         sys.exit("usage: %s PROGRAM [unittest arguments]" % sys.argv[0])
     PROGRAM = sys.argv.pop(1)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGTERM, _terminated)
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert"):
         if not shutil.which(tool):
             sys.exit("missing %s: ./dev test installs it" % tool)

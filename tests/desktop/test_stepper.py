@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The channel stepper worked with the real pointer: its glyphs, single clicks on either arrow,
+and an arrow held down. The channel on show is read from the name box: stepping once at a time
+round the whole channel table gives a picture of every name, against which the others are told."""
+
+import time
+
+import desktop as d
+
+CHANNELS = 58
+HOLD = 1.5  # seconds
+FIRST_REPEAT, REPEAT = 0.4, 0.1  # seconds
+
+x, y, w, h = d.SPIN_BUTTON
+UP_ARROW = (x + w // 2, y + h // 4)
+DOWN_ARROW = (x + w // 2, y + 3 * h // 4)
+NAME = (d.EDIT8[0] + 2, d.EDIT8[1] + 2, d.EDIT8[2] - 4, d.EDIT8[3] - 4)
+
+
+def black_rows(shot, rect):
+    """The widths of the rows of black pixels in a rectangle, from the top, empty rows left out."""
+    widths = []
+    for row in shot.rect(*rect):
+        n = sum(row[i:i + 3] == bytes(d.BLACK) for i in range(0, len(row), 3))
+        if n:
+            widths.append(n)
+    return widths
+
+
+class Stepper(d.DesktopTest):
+
+    def name(self, shot):
+        return b"".join(shot.rect(*NAME))
+
+    def settled_name(self, unlike=None):
+        """The name box once it shows something other than `unlike` and holds still."""
+        p = self.program
+        last = [None]
+
+        def ready(shot):
+            now = self.name(shot)
+            done = now != unlike and now == last[0]
+            last[0] = now
+            return done
+        shot = p.wait_for(ready)
+        if not shot:
+            self.fail_with_shot("the channel name did not settle on a new one")
+        return self.name(shot)
+
+    def quiet_name(self, quiet=5 * REPEAT):
+        """The name box once it has not changed for a while: no repeat is on its way."""
+        p = self.program
+        last, since = [None], [0.0]
+
+        def still(shot):
+            now, t = self.name(shot), time.monotonic()
+            if now != last[0]:
+                last[0], since[0] = now, t
+            return t - since[0] >= quiet
+        shot = p.wait_for(still)
+        if not shot:
+            self.fail_with_shot("the channel name kept changing")
+        return self.name(shot)
+
+    def step(self, arrow, unlike):
+        self.program.click(*arrow)
+        return self.settled_name(unlike)
+
+    def names_round_the_table(self):
+        """Channel 1 on show after a first recalculation, then every name once, stepping down."""
+        self.program.click(*d.FREE_AREA)
+        self.assertIsNotNone(self.program.wait_for(lambda s: d.box_hidden(s, "A")),
+                             "the first recalculation")
+        names = [self.settled_name()]
+        for _ in range(CHANNELS):
+            names.append(self.step(DOWN_ARROW, names[-1]))
+        return names
+
+    def test_glyphs(self):
+        shot = self.program.stable_shot(d.SPIN_BUTTON)
+        self.assertNotIn(d.OLIVE, shot.colours(*d.SPIN_BUTTON), "the glyphs' background shows")
+        # Inside the arrows' raised edges: a triangle pointing up above one pointing down.
+        self.assertEqual(black_rows(shot, (x + 2, y + 2, w - 4, h // 2 - 4)), [1, 3, 5, 7])
+        self.assertEqual(black_rows(shot, (x + 2, y + h // 2 + 2, w - 4, h - h // 2 - 4)),
+                         [7, 5, 3, 1])
+
+    def test_single_clicks_go_round_the_table_both_ways(self):
+        names = self.names_round_the_table()
+        self.assertEqual(len(set(names[:CHANNELS])), CHANNELS, "every click showed a new name")
+        self.assertEqual(names[CHANNELS], names[0], "58 steps down come back to channel 1")
+        # Up goes back the same way, and from channel 1 wraps to the last channel.
+        now = names[0]
+        for k in range(1, 6):
+            now = self.step(DOWN_ARROW, now)
+            self.assertEqual(now, names[k])
+        for k in range(4, -1, -1):
+            now = self.step(UP_ARROW, now)
+            self.assertEqual(now, names[k], "up from channel %d" % (k + 2))
+        now = self.step(UP_ARROW, now)
+        self.assertEqual(now, names[CHANNELS - 1], "up from channel 1")
+
+    def test_held_arrows_repeat(self):
+        names = self.names_round_the_table()
+        position = {name: i for i, name in enumerate(names[:CHANNELS])}
+        for arrow, sign in ((DOWN_ARROW, +1), (UP_ARROW, -1)):
+            with self.subTest(arrow="down" if sign > 0 else "up"):
+                start = self.settled_name()
+                started = time.monotonic()
+                self.program.press(*arrow)
+                time.sleep(HOLD)
+                self.program.release()
+                held = time.monotonic() - started
+                end = self.quiet_name()
+                self.assertIn(end, position, "a channel name")
+                steps = (sign * (position[end] - position[start])) % CHANNELS
+                # The repeats, one more for the release over the arrow, and one for a repeat
+                # that a busy program takes before the release already waiting for it.
+                most = int((held - FIRST_REPEAT) / REPEAT) + 1 + 1 + 1
+                self.assertGreaterEqual(steps, 3, "held for %.2f s" % held)
+                self.assertLessEqual(steps, most, "held for %.2f s" % held)
+
+
+if __name__ == "__main__":
+    d.main()
