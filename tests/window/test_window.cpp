@@ -1,0 +1,479 @@
+// The window as a user meets it: the start screen, which actions recalculate and how often, the
+// notebook's pages and focus, the stepper, and resizing.
+
+#include "window_driver.h"
+
+#include "toolkit/edit.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/spin_button.h"
+#include "toolkit/string_grid.h"
+#include "toolkit/tabbed_notebook.h"
+
+#include <QApplication>
+
+namespace {
+
+const QPoint LowerArrow{10, 18};
+const QPoint UpperArrow{10, 6};
+enum Page { Quad3, Quad2, Yagi, ZAntenna, Channels };
+
+QStringList boxTexts(const VOvadi &w)
+{
+    QStringList texts;
+    for (const TEdit *box : w.sizeBoxes())
+        texts << box->text();
+    return texts;
+}
+
+QList<bool> boxesVisible(const VOvadi &w)
+{
+    QList<bool> visible;
+    for (const TEdit *box : w.sizeBoxes())
+        visible << box->isVisible();
+    return visible;
+}
+
+} // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startScreen();
+    void definitionPlacesEveryControl();
+    void freeAreaClickRecalculates_data();
+    void freeAreaClickRecalculates();
+    void clicksThatRunNothing_data();
+    void clicksThatRunNothing();
+    void firstTabClickRecalculatesTwice();
+    void arrowKeysWrapThroughThePages();
+    void tabOrderAndFocusCrossings();
+    void tabClickFromAGridRecalculatesOnce();
+    void deactivatingTheWindowRecalculatesNothing();
+    void hidingTheFocusedBoxMovesNoFocus();
+    void lowerArrowWalksTheWholeTable();
+    void upperArrowAndWraps();
+    void firstStepsAtStart_data();
+    void firstStepsAtStart();
+    void stepperWorksTheLeftButtonOnly();
+    void stepperKeepsTheFocus();
+    void heldArrowRepeats();
+    void setChannelWithTheSameTextRunsNothing();
+    void noKeyStepsAndTypingIsOverwritten();
+    void resizingMovesOnlyTheNotebook();
+
+private:
+    std::unique_ptr<WindowDriver> d;
+    VOvadi *w = nullptr;
+
+    QPoint tab(int page) const
+    {
+        return d->at(w->TabbedNotebook1, w->TabbedNotebook1->tabRect(page).center());
+    }
+};
+
+void TestWindow::init()
+{
+    d = std::make_unique<WindowDriver>();
+    w = d->window.get();
+    QVERIFY(d->open());
+}
+
+void TestWindow::cleanup()
+{
+    w = nullptr;
+    d.reset();
+}
+
+void TestWindow::startScreen()
+{
+    QCOMPARE(d->passes(), 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("РАСЧЕТ  АНТЕН"));
+    QCOMPARE(w->TabbedNotebook1->activePage(), QStringLiteral("КАНАЛЫ"));
+    QCOMPARE(w->Edit8->text(), QStringLiteral("TV-ch 01"));
+    QCOMPARE(w->Edit2->text(), QStringLiteral("49.75"));
+    QCOMPARE(QApplication::focusWidget(), w->Edit2);
+    QCOMPARE(w->Edit2->selectedText(), QStringLiteral("49.75"));
+    QCOMPARE(boxTexts(*w), QStringList(5, QStringLiteral("0 мм")));
+    QCOMPARE(boxesVisible(*w), QList<bool>(5, true));
+    QCOMPARE(w->Edit1->text(), QStringLiteral("01"));
+    QVERIFY(!w->Edit1->isVisible());
+    QCOMPARE(w->CurrentChannel, 0);
+    QCOMPARE(w->Label10->text(), QStringLiteral("Средний канал -"));
+    QCOMPARE(w->Label12->text(), QStringLiteral("Средний канал -"));
+    QCOMPARE(w->size(), QSize(479, 298));
+    // Only the active page is visible and enabled.
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(w->TabbedNotebook1->page(i)->isVisible(), i == Channels);
+        QCOMPARE(w->TabbedNotebook1->page(i)->isEnabled(), i == Channels);
+    }
+}
+
+void TestWindow::definitionPlacesEveryControl()
+{
+    const std::pair<QWidget *, QRect> places[] = {
+        {w->Label2, {8, 56, 55, 16}},    {w->Label1, {8, 8, 41, 16}},
+        {w->Edit1, {32, 256, 129, 24}},  {w->Edit2, {8, 72, 153, 24}},
+        {w->SpinButton1, {8, 24, 20, 25}}, {w->Edit3, {32, 111, 129, 20}},
+        {w->Edit7, {32, 210, 129, 20}},  {w->TabbedNotebook1, {169, 7, 305, 290}},
+        {w->Edit8, {32, 24, 129, 24}},   {w->cuad_3, {16, 8, 265, 209}},
+        {w->Image3, {16, 16, 265, 201}}, {w->Label10, {8, 77, 98, 16}},
+        {w->Label12, {16, 240, 98, 16}}, {w->StringGrid1, {8, 33, 277, 46}},
+        {w->StringGrid2, {32, 112, 235, 129}},
+    };
+    for (const auto &[control, rect] : places)
+        QCOMPARE(control->geometry(), rect);
+    QCOMPARE(w->TabbedNotebook1->page(0)->geometry().topLeft(), QPoint(4, 27));
+    const QStringList captions{"3-рамка", "2-рамка", "Волн. канал", "Z-АНТЕНА", "КАНАЛЫ"};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(w->TabbedNotebook1->page(i)->caption(), captions[i]);
+    // The five tabs share one row.
+    for (int i = 1; i < 5; ++i)
+        QCOMPARE(w->TabbedNotebook1->tabRect(i).top(), w->TabbedNotebook1->tabRect(0).top());
+    QCOMPARE(w->SpinButton1->focusPolicy(), Qt::NoFocus);
+}
+
+void TestWindow::freeAreaClickRecalculates_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::newRow("below the size boxes") << QPoint(60, 250);
+    QTest::newRow("where the hidden Edit1 lies") << QPoint(40, 265);
+    QTest::newRow("between label and box") << QPoint(24, 120);
+}
+
+void TestWindow::freeAreaClickRecalculates()
+{
+    QFETCH(QPoint, pos);
+    d->click(pos);
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(w->Edit2->text(), QStringLiteral("49.75 МГц"));
+    QCOMPARE(w->Edit8->text(), QStringLiteral("TV-ch 01"));
+    QCOMPARE(boxesVisible(*w), QList<bool>(5, false));
+    QCOMPARE(w->CurrentChannel, 1);
+    // A second click where a size box is now hidden is also on the free area; a double-click
+    // counts once.
+    d->doubleClick(d->at(w->Edit4));
+    QCOMPARE(d->passes(), 1);
+}
+
+void TestWindow::clicksThatRunNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("page");
+    for (const char *name : {"Label1", "Label2", "Label3", "Label7", "Edit3", "Edit8", "Label8",
+                             "Label9", "Label11"})
+        QTest::newRow(name) << name << int(Channels);
+    QTest::newRow("page background") << "channelsPage" << int(Channels);
+    QTest::newRow("drawing of 3-рамка") << "cuad_3" << int(Quad3);
+    QTest::newRow("drawing of Z-АНТЕНА") << "Image3" << int(ZAntenna);
+}
+
+void TestWindow::clicksThatRunNothing()
+{
+    QFETCH(QString, control);
+    QFETCH(int, page);
+    if (page != Channels) {
+        d->click(tab(page));
+        d->key(Qt::Key_Tab); // leave the notebook so that the click below could not leave it
+        QCOMPARE(w->TabbedNotebook1->activePage(), w->TabbedNotebook1->page(page)->caption());
+    }
+    QWidget *const focused = QApplication::focusWidget();
+    d->passes();
+    if (control == "channelsPage")
+        d->click(d->at(w->TabbedNotebook1->page(Channels), QPoint(285, 250)));
+    else
+        d->click(w->findChild<QWidget *>(control));
+    QCOMPARE(d->passes(), 0);
+    if (!control.startsWith("Edit"))
+        QCOMPARE(QApplication::focusWidget(), focused);
+}
+
+void TestWindow::firstTabClickRecalculatesTwice()
+{
+    d->click(tab(Quad3));
+    QCOMPARE(d->passes(), 2);
+    QCOMPARE(w->TabbedNotebook1->activePage(), QStringLiteral("3-рамка"));
+    QVERIFY(w->cuad_3->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(boxTexts(*w),
+             (QStringList{" 1327 мм", " 1568 мм", " 1930 мм", "  663 мм", "  965 мм"}));
+    QCOMPARE(boxesVisible(*w), QList<bool>(5, true));
+    // Once the notebook has the focus a tab click runs the pass once, at the release.
+    d->click(tab(ZAntenna));
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(boxesVisible(*w), (QList<bool>{true, false, false, false, false}));
+    QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
+    // A press on a tab that is released outside the notebook switches the page but runs nothing
+    // at the release.
+    QTest::mousePress(d->handle(), Qt::LeftButton, {}, tab(Quad2));
+    QCOMPARE(w->TabbedNotebook1->activePage(), QStringLiteral("2-рамка"));
+    QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, QPoint(60, 250));
+    QCOMPARE(d->passes(), 0);
+    QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
+}
+
+void TestWindow::arrowKeysWrapThroughThePages()
+{
+    d->click(tab(Channels));
+    d->passes();
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_Right, Quad3}, {Qt::Key_Left, Channels}, {Qt::Key_Down, Quad3},
+        {Qt::Key_Up, Channels}, {Qt::Key_Left, ZAntenna},
+    };
+    for (const auto &[key, page] : steps) {
+        d->key(key);
+        QCOMPARE(w->TabbedNotebook1->pageIndex(), page);
+        QCOMPARE(d->passes(), 1);
+    }
+    QCOMPARE(boxesVisible(*w), (QList<bool>{true, false, false, false, false}));
+    for (int i = 0; i < 5; ++i)
+        d->key(Qt::Key_Right);
+    QCOMPARE(w->TabbedNotebook1->pageIndex(), int(ZAntenna));
+    QCOMPARE(d->passes(), 5);
+    // Other keys change no page.
+    for (Qt::Key k : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown, Qt::Key_Space, Qt::Key_K})
+        d->key(k);
+    QCOMPARE(w->TabbedNotebook1->pageIndex(), int(ZAntenna));
+    QCOMPARE(d->passes(), 0);
+}
+
+void TestWindow::tabOrderAndFocusCrossings()
+{
+    // From Edit2 forward: the stepper and hidden boxes are skipped.
+    const QList<QWidget *> forward{w->Edit3, w->Edit4, w->Edit5, w->Edit6, w->Edit7};
+    for (QWidget *next : forward) {
+        d->key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(static_cast<TEdit *>(next)->selectedText(), QStringLiteral("0 мм"));
+    }
+    QCOMPARE(d->passes(), 0);
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(d->passes(), 1); // the focus entered; on "КАНАЛЫ" the boxes are now hidden
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->StringGrid1);
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->StringGrid2);
+    QCOMPARE(d->passes(), 0);
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit8);
+    QCOMPARE(w->Edit8->selectedText(), QStringLiteral("TV-ch 01"));
+    QCOMPARE(d->passes(), 1); // the focus left
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit2);
+    d->key(Qt::Key_Tab); // the size boxes are hidden now
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(d->passes(), 1);
+    // On an antenna page the grids are out of reach: Tab goes on to Edit8.
+    d->key(Qt::Key_Right);
+    QCOMPARE(d->passes(), 1);
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit8);
+    QCOMPARE(d->passes(), 1);
+    // Backwards from Edit8 through the shown boxes of "3-рамка".
+    d->key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(d->passes(), 1);
+    d->key(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit7);
+    QCOMPARE(w->Edit7->selectedText(), QStringLiteral("  965 мм"));
+    QCOMPARE(d->passes(), 1);
+}
+
+void TestWindow::tabClickFromAGridRecalculatesOnce()
+{
+    for (int i = 0; i < 7; ++i)
+        d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->StringGrid1);
+    d->passes();
+    d->click(tab(Quad2));
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(boxesVisible(*w), (QList<bool>{false, true, true, false, true}));
+}
+
+void TestWindow::deactivatingTheWindowRecalculatesNothing()
+{
+    d->click(tab(Quad3));
+    d->passes();
+    QWidget other;
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    QCOMPARE(d->passes(), 0);
+}
+
+void TestWindow::hidingTheFocusedBoxMovesNoFocus()
+{
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit3);
+    d->click(QPoint(60, 250)); // "КАНАЛЫ" hides the box that has the focus
+    QCOMPARE(d->passes(), 1);
+    QVERIFY(!w->Edit3->isVisible());
+    QVERIFY(!w->TabbedNotebook1->hasFocus());
+    d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->Edit2);
+    QCOMPARE(d->passes(), 0);
+}
+
+void TestWindow::lowerArrowWalksTheWholeTable()
+{
+    d->click(tab(Quad3));
+    d->click(QPoint(60, 250));
+    QCOMPARE(w->CurrentChannel, 1);
+    d->passes();
+    for (int step = 1; step <= 59; ++step) {
+        d->click(d->at(w->SpinButton1, LowerArrow));
+        QCOMPARE(d->passes(), 1);
+        const int shown = step == 58 ? 1 : step == 59 ? 2 : step + 1;
+        QCOMPARE(w->CurrentChannel, shown);
+        if (step == 58)
+            QCOMPARE(w->Edit1->text(), QStringLiteral("59"));
+        if (step == 59)
+            QCOMPARE(w->Edit1->text(), QStringLiteral("2"));
+        if (shown == 14) {
+            QCOMPARE(w->Edit8->text(), QStringLiteral("TV-ch 22"));
+            QCOMPARE(w->Edit2->text(), QStringLiteral("479.25 МГц"));
+        }
+        if (shown == 58)
+            QCOMPARE(w->Edit7->text(), QStringLiteral("    9 мм"));
+    }
+    QCOMPARE(w->Edit8->text(), QStringLiteral("TV-ch 02"));
+}
+
+void TestWindow::upperArrowAndWraps()
+{
+    d->click(QPoint(60, 250));
+    d->passes();
+    d->click(d->at(w->SpinButton1, UpperArrow));
+    QCOMPARE(w->Edit1->text(), QStringLiteral("58"));
+    QCOMPARE(w->Edit8->text(), QStringLiteral("WIFI-802.11a,n"));
+    QCOMPARE(w->Edit2->text(), QStringLiteral("5440.00 МГц"));
+    for (int i = 0; i < 58; ++i)
+        d->click(d->at(w->SpinButton1, UpperArrow));
+    QCOMPARE(w->CurrentChannel, 58);
+    QCOMPARE(d->passes(), 59);
+    // Right after a forward wrap the upper arrow writes "58".
+    d->click(d->at(w->SpinButton1, LowerArrow));
+    QCOMPARE(w->Edit1->text(), QStringLiteral("59"));
+    QCOMPARE(w->CurrentChannel, 1);
+    d->click(d->at(w->SpinButton1, UpperArrow));
+    QCOMPARE(w->Edit1->text(), QStringLiteral("58"));
+    QCOMPARE(w->CurrentChannel, 58);
+}
+
+void TestWindow::firstStepsAtStart_data()
+{
+    QTest::addColumn<QPoint>("arrow");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower") << LowerArrow << "1" << "TV-ch 01";
+    QTest::newRow("upper") << UpperArrow << "58" << "WIFI-802.11a,n";
+}
+
+void TestWindow::firstStepsAtStart()
+{
+    QFETCH(QPoint, arrow);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    d->click(d->at(w->SpinButton1, arrow));
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(w->Edit1->text(), text);
+    QCOMPARE(w->Edit8->text(), name);
+    QCOMPARE(w->CurrentChannel, text.toInt());
+}
+
+void TestWindow::stepperWorksTheLeftButtonOnly()
+{
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        d->click(d->at(w->SpinButton1, LowerArrow), b);
+        d->click(d->at(w->SpinButton1, UpperArrow), b);
+    }
+    QCOMPARE(d->passes(), 0);
+    QCOMPARE(w->CurrentChannel, 0);
+    // The second press of a double-click is a press too: two steps.
+    d->doubleClick(d->at(w->SpinButton1, LowerArrow));
+    QCOMPARE(d->passes(), 2);
+    QCOMPARE(w->CurrentChannel, 2);
+}
+
+void TestWindow::stepperKeepsTheFocus()
+{
+    for (int i = 0; i < 7; ++i)
+        d->key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->StringGrid1);
+    d->passes();
+    d->click(d->at(w->SpinButton1, LowerArrow));
+    QCOMPARE(QApplication::focusWidget(), w->StringGrid1);
+    QCOMPARE(d->passes(), 1);
+}
+
+void TestWindow::heldArrowRepeats()
+{
+    const QPoint arrow = d->at(w->SpinButton1, LowerArrow);
+    QTest::mousePress(d->handle(), Qt::LeftButton, {}, arrow);
+    QTest::qWait(250);
+    QCOMPARE(d->passes(), 0); // nothing before the first repeat
+    QTest::qWait(850);        // about 1.1 s held: 400 ms, then every 100 ms
+    QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, arrow);
+    const qsizetype steps = d->passes();
+    QVERIFY2(steps >= 4 && steps <= 10, qPrintable(QString::number(steps)));
+    QCOMPARE(w->CurrentChannel, int(steps)); // one pass per step, from position 0
+}
+
+void TestWindow::setChannelWithTheSameTextRunsNothing()
+{
+    d->click(d->at(w->SpinButton1, LowerArrow)); // Edit1 "1"
+    d->passes();
+    const QString name = w->Edit8->text();
+    w->SET_Channel(1);
+    QCOMPARE(d->passes(), 0);
+    w->Edit1->setText(QStringLiteral("59"));
+    QCOMPARE(d->passes(), 1);
+    w->SET_Channel(59);
+    QCOMPARE(d->passes(), 0);
+    QCOMPARE(w->CurrentChannel, 59); // left outside 1–58 when nothing ran
+    QCOMPARE(w->Edit8->text(), name);
+    d->click(d->at(w->SpinButton1, LowerArrow)); // from 59 the forward step writes "1"
+    QCOMPARE(w->Edit1->text(), QStringLiteral("1"));
+    QCOMPARE(d->passes(), 1);
+}
+
+void TestWindow::noKeyStepsAndTypingIsOverwritten()
+{
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Plus,
+                      Qt::Key_Minus, Qt::Key_Return})
+        d->key(k);
+    QCOMPARE(d->passes(), 0);
+    QCOMPARE(w->CurrentChannel, 0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+    QCOMPARE(d->passes(), 0);
+    QVERIFY(w->Edit2->text().contains(QStringLiteral("123")));
+    QCOMPARE(w->Edit8->text(), QStringLiteral("TV-ch 01"));
+    d->click(QPoint(60, 250));
+    QCOMPARE(w->Edit2->text(), QStringLiteral("49.75 МГц"));
+}
+
+void TestWindow::resizingMovesOnlyTheNotebook()
+{
+    const QRect edit2 = w->Edit2->geometry();
+    w->resize(479, 398);
+    QTRY_COMPARE(w->TabbedNotebook1->geometry(), QRect(169, 107, 305, 290));
+    w->resize(958, 298);
+    QTRY_COMPARE(w->TabbedNotebook1->geometry(), QRect(490, 7, 305, 290));
+    w->resize(300, 200);
+    QTRY_COMPARE(w->TabbedNotebook1->geometry().topLeft(), QPoint(49, -91));
+    QCOMPARE(w->Edit2->geometry(), edit2);
+    QCOMPARE(d->passes(), 0);
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"

@@ -1,0 +1,53 @@
+#pragma once
+// Drives the real window the way a user does: mouse and keys go to the window's top-level
+// QWindow at window coordinates, so Qt itself decides which control is under the pointer and who
+// gets the focus.
+
+#include "window/vovadi.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+struct WindowDriver {
+    std::unique_ptr<VOvadi> window = std::make_unique<VOvadi>();
+    QSignalSpy recalculations{window.get(), &VOvadi::Recalculated};
+
+    bool open()
+    {
+        window->show();
+        return QTest::qWaitForWindowExposed(window.get()) && QTest::qWaitForWindowActive(window.get());
+    }
+
+    QWindow *handle() const { return window->windowHandle(); }
+
+    QPoint at(const QWidget *control, QPoint local) const
+    {
+        return control->mapTo(window.get(), local);
+    }
+    QPoint at(const QWidget *control) const { return at(control, control->rect().center()); }
+
+    void click(QPoint pos, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(handle(), button, modifiers, pos);
+    }
+    void click(const QWidget *control) { click(at(control)); }
+
+    void doubleClick(QPoint pos) { QTest::mouseDClick(handle(), Qt::LeftButton, {}, pos); }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(handle(), k, modifiers);
+    }
+
+    // Number of passes since the last call.
+    qsizetype passes()
+    {
+        const qsizetype n = recalculations.size();
+        recalculations.clear();
+        return n;
+    }
+};

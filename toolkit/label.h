@@ -1,0 +1,29 @@
+#pragma once
+// A caption. Unlike a plain QLabel it takes the mouse presses that fall on it, so a click on a
+// label never counts as a click on the window behind it. With AutoSize on, a new caption resizes it.
+
+#include <QLabel>
+
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget *parent = nullptr);
+
+    void setCaption(const QString &caption);
+    QString caption() const { return text(); }
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool on) { autoSize_ = on; }
+
+signals:
+    void OnDblClick(QObject *Sender);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool autoSize_ = true;
+};

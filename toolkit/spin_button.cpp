@@ -1,0 +1,173 @@
+#include "toolkit/spin_button.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+namespace {
+
+// The glyph's bottom-left pixel names its background colour, which must let the face show through.
+QPixmap transparentGlyph(const QImage &glyph)
+{
+    if (glyph.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(glyph);
+    pixmap.setMask(pixmap.createMaskFromColor(glyph.pixelColor(0, glyph.height() - 1)));
+    return pixmap;
+}
+
+} // namespace
+
+TSpinButton::TSpinButton(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    // The first repeat must not come early: a coarse timer may fire up to 5 % ahead.
+    m_repeatTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_repeatTimer, &QTimer::timeout, this, &TSpinButton::repeat);
+}
+
+void TSpinButton::setUpGlyph(const QImage &glyph)
+{
+    m_upGlyph = glyph;
+    m_upPixmap = transparentGlyph(glyph);
+    update();
+}
+
+void TSpinButton::setDownGlyph(const QImage &glyph)
+{
+    m_downGlyph = glyph;
+    m_downPixmap = transparentGlyph(glyph);
+    update();
+}
+
+QSize TSpinButton::sizeHint() const
+{
+    return {20, 25};
+}
+
+TSpinButton::Arrow TSpinButton::arrowAt(QPoint pos) const
+{
+    if (arrowRect(Arrow::Up).contains(pos))
+        return Arrow::Up;
+    if (arrowRect(Arrow::Down).contains(pos))
+        return Arrow::Down;
+    return Arrow::None;
+}
+
+// The upper arrow takes the upper half rounded down, the lower one the rest.
+QRect TSpinButton::arrowRect(Arrow arrow) const
+{
+    const int upperHeight = height() / 2;
+    switch (arrow) {
+    case Arrow::Up:
+        return {0, 0, width(), upperHeight};
+    case Arrow::Down:
+        return {0, upperHeight, width(), height() - upperHeight};
+    case Arrow::None:
+        break;
+    }
+    return {};
+}
+
+void TSpinButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawArrow(painter, Arrow::Up, m_upPixmap);
+    drawArrow(painter, Arrow::Down, m_downPixmap);
+}
+
+void TSpinButton::drawArrow(QPainter &painter, Arrow arrow, const QPixmap &glyph)
+{
+    const QRect rect = arrowRect(arrow);
+    const bool sunken = m_pressed == arrow && m_overPressed;
+    const QBrush face = palette().button();
+    qDrawWinButton(&painter, rect, palette(), sunken, &face);
+    if (glyph.isNull())
+        return;
+    QRect target(QPoint(), glyph.size());
+    target.moveCenter(rect.center());
+    // A pressed face shows its picture one pixel down and to the right, as if pushed in.
+    if (sunken)
+        target.translate(1, 1);
+    painter.drawPixmap(target.topLeft(), glyph);
+}
+
+void TSpinButton::mousePressEvent(QMouseEvent *event)
+{
+    // The press is taken whatever the button, so that it does not fall through to the parent.
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = arrowAt(event->position().toPoint());
+    m_overPressed = m_pressed != Arrow::None;
+    if (m_overPressed)
+        m_repeatTimer.start(InitialRepeatDelay);
+    else
+        m_repeatTimer.stop();
+    update();
+}
+
+void TSpinButton::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_pressed == Arrow::None)
+        return;
+    const bool over = arrowAt(event->position().toPoint()) == m_pressed;
+    if (over != m_overPressed) {
+        m_overPressed = over;
+        update();
+    }
+}
+
+void TSpinButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || m_pressed == Arrow::None)
+        return;
+    const Arrow pressed = m_pressed;
+    const bool over = arrowAt(event->position().toPoint()) == pressed;
+    cancelPress();
+    if (over)
+        raiseClick(pressed);
+}
+
+// Off the arrow the timer keeps its pace and only the clicks are held back, so that repeats
+// resume in step when the pointer returns and sliding in and out never repeats faster.
+void TSpinButton::repeat()
+{
+    m_repeatTimer.setInterval(RepeatInterval);
+    if (m_overPressed)
+        raiseClick(m_pressed);
+}
+
+void TSpinButton::raiseClick(Arrow arrow)
+{
+    if (arrow == Arrow::Up)
+        emit OnUpClick(this);
+    else if (arrow == Arrow::Down)
+        emit OnDownClick(this);
+}
+
+void TSpinButton::cancelPress()
+{
+    m_repeatTimer.stop();
+    m_pressed = Arrow::None;
+    m_overPressed = false;
+    update();
+}
+
+// A hidden or disabled control never sees the release, so the repeats must end here.
+void TSpinButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        cancelPress();
+    QWidget::changeEvent(event);
+}
+
+void TSpinButton::hideEvent(QHideEvent *event)
+{
+    cancelPress();
+    QWidget::hideEvent(event);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// TSpinButton is a small stepper: one control holding two arrow buttons stacked one above the
+// other, the upper raising OnUpClick and the lower OnDownClick. A click counts on the release of
+// the left button over the arrow it was pressed on; holding the arrow repeats its click after
+// 400 ms and then every 100 ms while the pointer stays over it. The control never takes the
+// input focus, so clicking it leaves the focus where it was and no key steps it. Each arrow shows
+// a glyph whose bottom-left pixel gives the colour that is treated as transparent.
+
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+class TSpinButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSpinButton(QWidget *parent = nullptr);
+
+    QImage upGlyph() const { return m_upGlyph; }
+    void setUpGlyph(const QImage &glyph);
+    QImage downGlyph() const { return m_downGlyph; }
+    void setDownGlyph(const QImage &glyph);
+
+    QSize sizeHint() const override;
+
+signals:
+    void OnUpClick(QObject *Sender);
+    void OnDownClick(QObject *Sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    enum class Arrow { None, Up, Down };
+
+    Arrow arrowAt(QPoint pos) const;
+    QRect arrowRect(Arrow arrow) const;
+    void raiseClick(Arrow arrow);
+    void repeat();
+    void cancelPress();
+    void drawArrow(QPainter &painter, Arrow arrow, const QPixmap &glyph);
+
+    static constexpr int InitialRepeatDelay = 400;
+    static constexpr int RepeatInterval = 100;
+
+    QImage m_upGlyph;
+    QImage m_downGlyph;
+    QPixmap m_upPixmap;
+    QPixmap m_downPixmap;
+    QTimer m_repeatTimer;
+    Arrow m_pressed = Arrow::None;
+    bool m_overPressed = false;
+};

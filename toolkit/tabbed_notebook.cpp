@@ -1,0 +1,257 @@
+#include "toolkit/tabbed_notebook.h"
+
+#include "toolkit/colors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+
+namespace {
+
+// The row of tabs above the frame; a page starts 4 pixels inside the frame, below the row.
+constexpr int TabRowHeight = 23;
+constexpr int PageInset = 4;
+constexpr int UnselectedDrop = 2;
+
+} // namespace
+
+TTabPage::TTabPage(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Colors::clBtnFace);
+    setPalette(p);
+}
+
+void TTabPage::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+void TTabPage::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+void TTabPage::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+
+TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
+{
+    // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its pages'
+    // pictures and labels too. Presses on the notebook's own surface take it by hand.
+    setFocusPolicy(Qt::TabFocus);
+    connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
+}
+
+TTabPage *TTabbedNotebook::addPage(const QString &caption)
+{
+    auto *page = new TTabPage(caption, this);
+    page->setGeometry(pageRect());
+    pages_.append(page);
+    if (pageIndex_ < 0) {
+        pageIndex_ = 0;
+    } else {
+        page->setVisible(false);
+        page->setEnabled(false);
+    }
+    update();
+    return page;
+}
+
+void TTabbedNotebook::setPageIndex(int index)
+{
+    if (index < 0 || index >= pageCount() || index == pageIndex_)
+        return;
+    TTabPage *old = page(pageIndex_);
+    // The focus stays inside: a grid on the page that goes away hands it to the notebook itself.
+    if (old && old->isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    pageIndex_ = index;
+    TTabPage *now = page(index);
+    now->setEnabled(true);
+    now->setVisible(true);
+    if (old) {
+        old->setVisible(false);
+        old->setEnabled(false);
+    }
+    update();
+}
+
+QString TTabbedNotebook::activePage() const
+{
+    const TTabPage *p = page(pageIndex_);
+    return p ? p->caption() : QString();
+}
+
+void TTabbedNotebook::setTabFont(const QFont &font)
+{
+    tabFont_ = font;
+    update();
+}
+
+QRect TTabbedNotebook::tabRect(int index) const
+{
+    const int n = qMax(1, pageCount());
+    const int left = width() * index / n;
+    const int right = width() * (index + 1) / n;
+    return QRect(left, 0, right - left, TabRowHeight + 1);
+}
+
+QRect TTabbedNotebook::pageRect() const
+{
+    return QRect(PageInset, TabRowHeight + PageInset, width() - 2 * PageInset,
+                 height() - TabRowHeight - 2 * PageInset);
+}
+
+int TTabbedNotebook::tabAt(QPoint pos) const
+{
+    for (int i = 0; i < pageCount(); ++i) {
+        QRect r = tabRect(i);
+        if (i != pageIndex_)
+            r.setTop(UnselectedDrop);
+        if (r.contains(pos))
+            return i;
+    }
+    return -1;
+}
+
+void TTabbedNotebook::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyle *s = style();
+
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, TabRowHeight, width(), height() - TabRowHeight);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarRect = QRect(0, 0, width(), TabRowHeight);
+    frame.selectedTabRect = tabRect(pageIndex_);
+    s->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+
+    painter.setFont(tabFont_);
+    // Unselected tabs first, so the selected one overlaps its neighbours.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < pageCount(); ++i) {
+            const bool selected = i == pageIndex_;
+            if (selected != (pass == 1))
+                continue;
+            QStyleOptionTab tab;
+            tab.initFrom(this);
+            tab.shape = QTabBar::RoundedNorth;
+            tab.rect = tabRect(i);
+            tab.text = page(i)->caption();
+            tab.position = pageCount() == 1 ? QStyleOptionTab::OnlyOneTab
+                : i == 0                    ? QStyleOptionTab::Beginning
+                : i == pageCount() - 1      ? QStyleOptionTab::End
+                                            : QStyleOptionTab::Middle;
+            tab.selectedPosition = i + 1 == pageIndex_ ? QStyleOptionTab::NextIsSelected
+                : i - 1 == pageIndex_                  ? QStyleOptionTab::PreviousIsSelected
+                                                       : QStyleOptionTab::NotAdjacent;
+            if (selected)
+                tab.state |= QStyle::State_Selected;
+            s->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter, this);
+            // The caption is drawn by hand: the style's label pads and elides, and the five
+            // captions must read whole in their narrow tabs.
+            QRect text = tab.rect;
+            if (!selected)
+                text.setTop(text.top() + UnselectedDrop);
+            painter.setPen(Colors::clBtnText);
+            painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, tab.text);
+            if (selected && hasFocus()) {
+                QStyleOptionFocusRect focus;
+                focus.initFrom(this);
+                focus.rect = painter.boundingRect(text, Qt::AlignCenter, tab.text).adjusted(-2, 0, 2, 0);
+                s->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+            }
+        }
+    }
+}
+
+void TTabbedNotebook::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    for (TTabPage *p : std::as_const(pages_))
+        p->setGeometry(pageRect());
+}
+
+void TTabbedNotebook::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
+    leftPressed_ = true;
+    const int tab = tabAt(event->position().toPoint());
+    if (tab >= 0)
+        setPageIndex(tab);
+}
+
+void TTabbedNotebook::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    leftPressed_ = false;
+    if (click)
+        emit OnClick(this);
+}
+
+void TTabbedNotebook::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click: no further click, but it still chooses its tab.
+    event->accept();
+    leftPressed_ = false;
+    if (event->button() == Qt::LeftButton) {
+        const int tab = tabAt(event->position().toPoint());
+        if (tab >= 0)
+            setPageIndex(tab);
+    }
+}
+
+void TTabbedNotebook::keyPressEvent(QKeyEvent *event)
+{
+    const int n = pageCount();
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        setPageIndex((pageIndex_ + n - 1) % n);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        setPageIndex((pageIndex_ + 1) % n);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit OnClick(this);
+}
+
+void TTabbedNotebook::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TTabbedNotebook::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool TTabbedNotebook::holds(const QWidget *widget) const
+{
+    return widget == this || isAncestorOf(widget);
+}
+
+void TTabbedNotebook::focusMoved(QWidget *old, QWidget *now)
+{
+    // A null end means the window itself lost or regained the focus: no border was crossed.
+    if (!old || !now)
+        return;
+    const bool wasIn = holds(old);
+    const bool isIn = holds(now);
+    if (!wasIn && isIn)
+        emit OnEnter(this);
+    else if (wasIn && !isIn)
+        emit OnExit(this);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A notebook of pages with one row of tabs, each tab as wide as the others. Only the active page is
+// visible and enabled. The notebook switches the page as a tab is pressed, takes the input focus
+// on a press, wraps with the arrow keys, and raises OnClick on a release over its own surface and
+// after each arrow key. OnEnter and OnExit follow the input focus across its border between
+// controls of the window, never when the whole window is deactivated or activated.
+
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+class TTabPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TTabPage(const QString &caption, QWidget *parent = nullptr);
+
+    QString caption() const { return caption_; }
+
+protected:
+    // A press on a page's background belongs to the page, not to the notebook or the window.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QString caption_;
+};
+
+class TTabbedNotebook : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TTabbedNotebook(QWidget *parent = nullptr);
+
+    TTabPage *addPage(const QString &caption);
+    int pageCount() const { return int(pages_.size()); }
+    TTabPage *page(int index) const { return pages_.value(index); }
+
+    int pageIndex() const { return pageIndex_; }
+    void setPageIndex(int index);
+    QString activePage() const;
+
+    void setTabFont(const QFont &font);
+    QFont tabFont() const { return tabFont_; }
+
+    // Tab geometry in the notebook's pixels, for hit tests and for whoever needs to aim at a tab.
+    QRect tabRect(int index) const;
+    QRect pageRect() const;
+
+signals:
+    void OnClick(QObject *Sender);
+    void OnEnter(QObject *Sender);
+    void OnExit(QObject *Sender);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int tabAt(QPoint pos) const;
+    bool holds(const QWidget *widget) const;
+    void focusMoved(QWidget *old, QWidget *now);
+
+    QList<TTabPage *> pages_;
+    int pageIndex_ = -1;
+    QFont tabFont_;
+    bool leftPressed_ = false;
+};
