@@ -1,5 +1,7 @@
 #include "toolkit/string_grid.h"
 
+#include "toolkit/colors.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -8,10 +10,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-const QColor WindowColour(Qt::white);
-const QColor SilverColour(192, 192, 192);
-const QColor BlackColour(Qt::black);
 
 constexpr int WheelNotch = 120; // eighths of a degree
 
@@ -29,47 +27,47 @@ TStringGrid::~TStringGrid() { qApp->removeEventFilter(this); }
 
 void TStringGrid::setColCount(int count)
 {
-    m_colCount = qMax(1, count);
+    colCount_ = qMax(1, count);
     resetCells();
 }
 
 void TStringGrid::setRowCount(int count)
 {
-    m_rowCount = qMax(1, count);
+    rowCount_ = qMax(1, count);
     resetCells();
 }
 
 void TStringGrid::setFixedCols(int count)
 {
-    m_fixedCols = qMax(0, count);
+    fixedCols_ = qMax(0, count);
     resetCells();
 }
 
 void TStringGrid::setFixedRows(int count)
 {
-    m_fixedRows = qMax(0, count);
+    fixedRows_ = qMax(0, count);
     resetCells();
 }
 
 void TStringGrid::setDefaultColWidth(int width)
 {
-    m_colWidth = qMax(1, width);
+    colWidth_ = qMax(1, width);
     updateGeometry();
     update();
 }
 
 void TStringGrid::setDefaultRowHeight(int height)
 {
-    m_rowHeight = qMax(1, height);
+    rowHeight_ = qMax(1, height);
     updateGeometry();
     update();
 }
 
 void TStringGrid::setOptions(TGridOptions options)
 {
-    m_options = options;
-    if (!(m_options & goRangeSelect))
-        m_anchor = m_current;
+    options_ = options;
+    if (!(options_ & goRangeSelect))
+        anchor_ = current_;
     update();
 }
 
@@ -77,44 +75,44 @@ void TStringGrid::setOptions(TGridOptions options)
 // without asking OnSelectCell: it is no move of the user's.
 void TStringGrid::resetCells()
 {
-    if (!isBodyCell(m_current))
-        m_current = firstBodyCell();
-    if (!isBodyCell(m_anchor) || !(m_options & goRangeSelect))
-        m_anchor = m_current;
+    if (!isBodyCell(current_))
+        current_ = firstBodyCell();
+    if (!isBodyCell(anchor_) || !(options_ & goRangeSelect))
+        anchor_ = current_;
     updateGeometry();
     update();
 }
 
-QString TStringGrid::Cells(int ACol, int ARow) const { return m_cells.value(QPoint(ACol, ARow)); }
+QString TStringGrid::Cells(int ACol, int ARow) const { return cells_.value(QPoint(ACol, ARow)); }
 
 void TStringGrid::setCell(int ACol, int ARow, const QString &text)
 {
-    m_cells.insert(QPoint(ACol, ARow), text);
+    cells_.insert(QPoint(ACol, ARow), text);
     update(CellRect(ACol, ARow).translated(contentsRect().topLeft()));
 }
 
 QRect TStringGrid::Selection() const
 {
     // Not QRect(a, b).normalized(): that leaves a one-column reversed span empty.
-    return QRect(QPoint(qMin(m_anchor.x(), m_current.x()), qMin(m_anchor.y(), m_current.y())),
-                 QPoint(qMax(m_anchor.x(), m_current.x()), qMax(m_anchor.y(), m_current.y())));
+    return QRect(QPoint(qMin(anchor_.x(), current_.x()), qMin(anchor_.y(), current_.y())),
+                 QPoint(qMax(anchor_.x(), current_.x()), qMax(anchor_.y(), current_.y())));
 }
 
 QRect TStringGrid::CellRect(int ACol, int ARow) const
 {
-    return QRect(ACol * (m_colWidth + 1), ARow * (m_rowHeight + 1), m_colWidth, m_rowHeight);
+    return QRect(ACol * (colWidth_ + 1), ARow * (rowHeight_ + 1), colWidth_, rowHeight_);
 }
 
 QSize TStringGrid::sizeHint() const
 {
     const int edge = 2 * frameWidth();
-    return {m_colCount * (m_colWidth + 1) + edge, m_rowCount * (m_rowHeight + 1) + edge};
+    return {colCount_ * (colWidth_ + 1) + edge, rowCount_ * (rowHeight_ + 1) + edge};
 }
 
 bool TStringGrid::isBodyCell(QPoint cell) const
 {
-    return cell.x() >= m_fixedCols && cell.x() < m_colCount && cell.y() >= m_fixedRows
-        && cell.y() < m_rowCount;
+    return cell.x() >= fixedCols_ && cell.x() < colCount_ && cell.y() >= fixedRows_
+        && cell.y() < rowCount_;
 }
 
 QPoint TStringGrid::cellAt(QPoint widgetPos) const
@@ -123,9 +121,9 @@ QPoint TStringGrid::cellAt(QPoint widgetPos) const
         return {-1, -1};
     // The line after a cell counts as part of it.
     const QPoint p = widgetPos - contentsRect().topLeft();
-    const int col = p.x() / (m_colWidth + 1);
-    const int row = p.y() / (m_rowHeight + 1);
-    if (col >= m_colCount || row >= m_rowCount)
+    const int col = p.x() / (colWidth_ + 1);
+    const int row = p.y() / (rowHeight_ + 1);
+    if (col >= colCount_ || row >= rowCount_)
         return {-1, -1};
     return {col, row};
 }
@@ -136,19 +134,19 @@ void TStringGrid::moveCurrent(QPoint cell, bool keepAnchor)
     emit OnSelectCell(this, cell.x(), cell.y(), CanSelect);
     if (!CanSelect)
         return;
-    m_current = cell;
-    if (!keepAnchor || !(m_options & goRangeSelect))
-        m_anchor = cell;
+    current_ = cell;
+    if (!keepAnchor || !(options_ & goRangeSelect))
+        anchor_ = cell;
     update();
 }
 
 void TStringGrid::moveAnchor(QPoint cell)
 {
-    if (!(m_options & goRangeSelect)) {
+    if (!(options_ & goRangeSelect)) {
         moveCurrent(cell, false);
         return;
     }
-    m_anchor = cell;
+    anchor_ = cell;
     update();
 }
 
@@ -161,11 +159,11 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     const QPoint cell = cellAt(event->position().toPoint());
     if (!isBodyCell(cell))
         return;
-    if ((event->modifiers() & Qt::ShiftModifier) && (m_options & goRangeSelect))
+    if ((event->modifiers() & Qt::ShiftModifier) && (options_ & goRangeSelect))
         moveAnchor(cell);
     else
         moveCurrent(cell, false);
-    m_selecting = true;
+    selecting_ = true;
 }
 
 // Widgets get the second press of a double-click as this event alone; it only takes the focus,
@@ -174,23 +172,23 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent *)
 {
     if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
         setFocus(Qt::MouseFocusReason);
-    m_selecting = false;
+    selecting_ = false;
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint cell = cellAt(event->position().toPoint());
-    if (isBodyCell(cell) && cell != m_anchor)
+    if (isBodyCell(cell) && cell != anchor_)
         moveAnchor(cell);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_selecting) {
+    if (event->button() == Qt::LeftButton && selecting_) {
         mouseMoveEvent(event);
-        m_selecting = false;
+        selecting_ = false;
     }
 }
 
@@ -198,15 +196,15 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const int col = m_current.x();
-    const int row = m_current.y();
-    QPoint target = m_current;
+    const int col = current_.x();
+    const int row = current_.y();
+    QPoint target = current_;
     switch (event->key()) {
     case Qt::Key_Left:
-        target = ctrl ? QPoint(m_fixedCols, row) : QPoint(col - 1, row);
+        target = ctrl ? QPoint(fixedCols_, row) : QPoint(col - 1, row);
         break;
     case Qt::Key_Right:
-        target = ctrl ? QPoint(m_colCount - 1, row) : QPoint(col + 1, row);
+        target = ctrl ? QPoint(colCount_ - 1, row) : QPoint(col + 1, row);
         break;
     case Qt::Key_Up:
         if (!ctrl)
@@ -217,34 +215,34 @@ void TStringGrid::keyPressEvent(QKeyEvent *event)
             target = QPoint(col, row + 1);
         break;
     case Qt::Key_Home:
-        target = ctrl ? firstBodyCell() : QPoint(m_fixedCols, row);
+        target = ctrl ? firstBodyCell() : QPoint(fixedCols_, row);
         break;
     case Qt::Key_End:
-        target = ctrl ? lastBodyCell() : QPoint(m_colCount - 1, row);
+        target = ctrl ? lastBodyCell() : QPoint(colCount_ - 1, row);
         break;
     case Qt::Key_PageUp:
-        target = QPoint(col, m_fixedRows);
+        target = QPoint(col, fixedRows_);
         break;
     case Qt::Key_PageDown:
-        target = QPoint(col, m_rowCount - 1);
+        target = QPoint(col, rowCount_ - 1);
         break;
     default:
         QFrame::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (isBodyCell(target) && target != m_current)
+    if (isBodyCell(target) && target != current_)
         moveCurrent(target, event->modifiers() & Qt::ShiftModifier);
 }
 
 void TStringGrid::stepWheel(int delta)
 {
-    m_wheelRemainder += delta;
-    while (qAbs(m_wheelRemainder) >= WheelNotch) {
+    wheelRemainder_ += delta;
+    while (qAbs(wheelRemainder_) >= WheelNotch) {
         // A positive delta turns the wheel away from the user: one row up.
-        const int step = m_wheelRemainder > 0 ? -1 : 1;
-        m_wheelRemainder += step * WheelNotch;
-        const QPoint target(m_current.x(), m_current.y() + step);
+        const int step = wheelRemainder_ > 0 ? -1 : 1;
+        wheelRemainder_ += step * WheelNotch;
+        const QPoint target(current_.x(), current_.y() + step);
         if (isBodyCell(target))
             moveCurrent(target, false);
     }
@@ -273,7 +271,7 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
 void TStringGrid::focusInEvent(QFocusEvent *event)
 {
     qApp->installEventFilter(this);
-    m_wheelRemainder = 0;
+    wheelRemainder_ = 0;
     update();
     QFrame::focusInEvent(event);
 }
@@ -281,7 +279,7 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
 void TStringGrid::focusOutEvent(QFocusEvent *event)
 {
     qApp->removeEventFilter(this);
-    m_selecting = false;
+    selecting_ = false;
     update();
     QFrame::focusOutEvent(event);
 }
@@ -292,35 +290,34 @@ void TStringGrid::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.translate(contentsRect().topLeft());
     painter.setClipRect(QRect(QPoint(0, 0), contentsRect().size()), Qt::IntersectClip);
-    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()), WindowColour);
+    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()), Colors::clWindow);
     paintLines(painter);
 
     // Corner, header row, header column, then the body; each area row by row.
-    const int fc = qMin(m_fixedCols, m_colCount);
-    const int fr = qMin(m_fixedRows, m_rowCount);
+    const int fc = qMin(fixedCols_, colCount_);
+    const int fr = qMin(fixedRows_, rowCount_);
     const auto area = [&](int col0, int col1, int row0, int row1) {
         for (int row = row0; row < row1; ++row)
             for (int col = col0; col < col1; ++col)
                 paintCell(painter, col, row);
     };
     area(0, fc, 0, fr);
-    area(fc, m_colCount, 0, fr);
-    area(0, fc, fr, m_rowCount);
-    area(fc, m_colCount, fr, m_rowCount);
+    area(fc, colCount_, 0, fr);
+    area(0, fc, fr, rowCount_);
+    area(fc, colCount_, fr, rowCount_);
 }
 
 // Each cell owns the vertical line to its right (with the corner pixel) and the horizontal line
 // below it: black in the header band, silver in the body, the cell's fill where the line is off.
 void TStringGrid::paintLines(QPainter &painter) const
 {
-    const QColor headerFill = palette().color(QPalette::Button);
-    for (int row = 0; row < m_rowCount; ++row)
-        for (int col = 0; col < m_colCount; ++col) {
-            const bool fixed = col < m_fixedCols || row < m_fixedRows;
-            const bool vert = m_options & (fixed ? goFixedVertLine : goVertLine);
-            const bool horz = m_options & (fixed ? goFixedHorzLine : goHorzLine);
-            const QColor line = fixed ? BlackColour : SilverColour;
-            const QColor blank = fixed ? headerFill : WindowColour;
+    for (int row = 0; row < rowCount_; ++row)
+        for (int col = 0; col < colCount_; ++col) {
+            const bool fixed = col < fixedCols_ || row < fixedRows_;
+            const bool vert = options_ & (fixed ? goFixedVertLine : goVertLine);
+            const bool horz = options_ & (fixed ? goFixedHorzLine : goHorzLine);
+            const QColor line = fixed ? Colors::clBlack : Colors::clSilver;
+            const QColor blank = fixed ? Colors::clBtnFace : Colors::clWindow;
             const QRect r = CellRect(col, row);
             painter.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), vert ? line : blank);
             painter.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), horz ? line : blank);
@@ -337,16 +334,14 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
         state |= gdFixed;
     else if (Selection().contains(cell))
         state |= gdSelected;
-    const bool focusedCell = cell == m_current && hasFocus();
+    const bool focusedCell = cell == current_ && hasFocus();
     if (focusedCell)
         state |= gdFocused;
     const bool highlight = (state & gdSelected)
-        && (!(state & gdFocused) || (m_options & goDrawFocusSelected));
+        && (!(state & gdFocused) || (options_ & goDrawFocusSelected));
 
-    const QColor fill = fixed ? palette().color(QPalette::Button)
-        : highlight          ? palette().color(QPalette::Highlight)
-                             : WindowColour;
-    const QColor text = palette().color(highlight ? QPalette::HighlightedText : QPalette::Text);
+    const QColor fill = fixed ? Colors::clBtnFace : highlight ? Colors::clHighlight : Colors::clWindow;
+    const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
 
     painter.fillRect(rect, fill);
     painter.save();
@@ -361,14 +356,14 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
     painter.setFont(font());
     painter.setPen(text);
     painter.setBrush(fill);
-    m_canvas = &painter;
+    canvas_ = &painter;
     emit OnDrawCell(this, col, row, rect, state);
-    m_canvas = nullptr;
+    canvas_ = nullptr;
     painter.restore();
 
     if (fixed) {
-        const QColor light = palette().color(QPalette::Light);
-        const QColor dark = palette().color(QPalette::Dark);
+        const QColor light = Colors::clBtnHighlight;
+        const QColor dark = Colors::clBtnShadow;
         painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), light);
         painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), light);
         painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dark);

@@ -11,12 +11,11 @@
 // corner of the edge (contentsRect().topLeft() of the widget); a cell's QRect spans exactly its
 // DefaultColWidth × DefaultRowHeight pixels, without the line after it.
 //
-// Colours: the header fill is the palette's Button colour, channel-free cells are white, the
-// selection highlight is the palette's Highlight colour with HighlightedText for its text, other
-// text is the palette's Text colour; lines in the header band are black, lines between body cells
-// silver (192, 192, 192); a header cell's raised edge is the palette's Light colour at its top and
-// left and its Dark colour at its bottom and right; the focus rectangle inverts every other pixel
-// of the current cell's outline.
+// Colours (toolkit/colors.h): header cells clBtnFace, body cells clWindow, the selection
+// highlight clHighlight with clHighlightText for its text, other text the palette's Text colour
+// (the font's colour); lines clBlack in the header band and clSilver in the body; a header
+// cell's raised edge clBtnHighlight at its top and left and clBtnShadow at its bottom and right;
+// the focus rectangle inverts every other pixel of the current cell's outline.
 //
 // Canvas(): while OnDrawCell runs, the painter the cell is painted with, in client pixels, with
 // the grid's font, the pen in the cell's text colour and the brush in its fill colour; its state
@@ -56,19 +55,19 @@ public:
     explicit TStringGrid(QWidget *parent = nullptr);
     ~TStringGrid() override;
 
-    int ColCount() const { return m_colCount; }
+    int ColCount() const { return colCount_; }
     void setColCount(int count);
-    int RowCount() const { return m_rowCount; }
+    int RowCount() const { return rowCount_; }
     void setRowCount(int count);
-    int FixedCols() const { return m_fixedCols; }
+    int FixedCols() const { return fixedCols_; }
     void setFixedCols(int count);
-    int FixedRows() const { return m_fixedRows; }
+    int FixedRows() const { return fixedRows_; }
     void setFixedRows(int count);
-    int DefaultColWidth() const { return m_colWidth; }
+    int DefaultColWidth() const { return colWidth_; }
     void setDefaultColWidth(int width);
-    int DefaultRowHeight() const { return m_rowHeight; }
+    int DefaultRowHeight() const { return rowHeight_; }
     void setDefaultRowHeight(int height);
-    TGridOptions Options() const { return m_options; }
+    TGridOptions Options() const { return options_; }
     void setOptions(TGridOptions options);
 
     QString Cells(int ACol, int ARow) const;
@@ -76,14 +75,14 @@ public:
 
     // The current cell and the far corner of the range selection; both start at the first body
     // cell. Without goRangeSelect the anchor follows the current cell.
-    int Col() const { return m_current.x(); }
-    int Row() const { return m_current.y(); }
-    QPoint Anchor() const { return m_anchor; }
+    int Col() const { return current_.x(); }
+    int Row() const { return current_.y(); }
+    QPoint Anchor() const { return anchor_; }
     // Cells spanned by the range selection, left/top to right/bottom inclusive.
     QRect Selection() const;
 
     QRect CellRect(int ACol, int ARow) const;
-    QPainter *Canvas() const { return m_canvas; }
+    QPainter *Canvas() const { return canvas_; }
 
     QSize sizeHint() const override;
 
@@ -105,8 +104,8 @@ protected:
 
 private:
     bool isBodyCell(QPoint cell) const;
-    QPoint firstBodyCell() const { return {m_fixedCols, m_fixedRows}; }
-    QPoint lastBodyCell() const { return {m_colCount - 1, m_rowCount - 1}; }
+    QPoint firstBodyCell() const { return {fixedCols_, fixedRows_}; }
+    QPoint lastBodyCell() const { return {colCount_ - 1, rowCount_ - 1}; }
     // The cell under a point of the widget, or (-1, -1) off the cells.
     QPoint cellAt(QPoint widgetPos) const;
     QRect bodyRect() const;
@@ -118,17 +117,17 @@ private:
     void paintLines(QPainter &painter) const;
     void paintCell(QPainter &painter, int col, int row);
 
-    int m_colCount = 5;
-    int m_rowCount = 5;
-    int m_fixedCols = 1;
-    int m_fixedRows = 1;
-    int m_colWidth = 64;
-    int m_rowHeight = 24;
-    TGridOptions m_options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
-    QHash<QPoint, QString> m_cells;
-    QPoint m_current{1, 1};
-    QPoint m_anchor{1, 1};
-    bool m_selecting = false; // left button held since a press that moved the current cell
-    int m_wheelRemainder = 0;  // eighths of a degree short of a whole notch
-    QPainter *m_canvas = nullptr;
+    int colCount_ = 5;
+    int rowCount_ = 5;
+    int fixedCols_ = 1;
+    int fixedRows_ = 1;
+    int colWidth_ = 64;
+    int rowHeight_ = 24;
+    TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
+    QHash<QPoint, QString> cells_;
+    QPoint current_{1, 1};
+    QPoint anchor_{1, 1};
+    bool selecting_ = false; // left button held since a press that moved the current cell
+    int wheelRemainder_ = 0;  // eighths of a degree short of a whole notch
+    QPainter *canvas_ = nullptr;
 };

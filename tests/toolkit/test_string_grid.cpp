@@ -2,6 +2,7 @@
 // clicks, grabs and focus come as on a desktop), keys to the focused widget, wheel events to the
 // widget under the pointer, and pixels grabbed from the grid.
 
+#include "toolkit/colors.h"
 #include "toolkit/string_grid.h"
 
 #include <QLineEdit>
@@ -77,9 +78,8 @@ private:
     QWindow *window() const { return top->windowHandle(); }
     QPoint toWindow(QPoint gridPos) const { return grid->mapTo(top.get(), gridPos); }
     QColor pixel(QPoint widgetPos) const { return grid->grab().toImage().pixelColor(widgetPos); }
-    QColor role(QPalette::ColorRole r) const { return QColor(grid->palette().color(r).rgb()); }
-    QColor button() const { return role(QPalette::Button); }
-    QColor highlight() const { return role(QPalette::Highlight); }
+    QColor button() const { return Colors::clBtnFace; }
+    QColor highlight() const { return Colors::clHighlight; }
 
     std::unique_ptr<QWidget> top;
     QLineEdit *before = nullptr;
@@ -442,8 +442,8 @@ void TestStringGrid::lineAndFillColours()
     QCOMPARE(image.pixelColor(cellPixel(0, 2, 5, 20)), black);
 
     // The raised edge of a header cell.
-    const QColor light = role(QPalette::Light);
-    const QColor dark = role(QPalette::Dark);
+    const QColor light = Colors::clBtnHighlight;
+    const QColor dark = Colors::clBtnShadow;
     QCOMPARE(image.pixelColor(cellPixel(6, 0, 8, 0)), light);
     QCOMPARE(image.pixelColor(cellPixel(6, 0, 0, 8)), light);
     QCOMPARE(image.pixelColor(cellPixel(6, 0, 8, 19)), dark);
@@ -542,8 +542,8 @@ void TestStringGrid::drawCellComesBetweenOwnDrawingAndEdges()
     QCOMPARE(image.pixelColor(cellPixel(4, 4, 1, 0)), blue);
     QCOMPARE(image.pixelColor(cellPixel(3, 3)), QColor(Qt::white));
     QCOMPARE(image.pixelColor(cellPixel(6, 0)), red);
-    QCOMPARE(image.pixelColor(cellPixel(6, 0, 8, 0)), role(QPalette::Light));
-    QCOMPARE(image.pixelColor(cellPixel(6, 0, 19, 8)), role(QPalette::Dark));
+    QCOMPARE(image.pixelColor(cellPixel(6, 0, 8, 0)), Colors::clBtnHighlight);
+    QCOMPARE(image.pixelColor(cellPixel(6, 0, 19, 8)), Colors::clBtnShadow);
     // The lines are drawn before the cells and the handler stays in its cell here.
     QCOMPARE(image.pixelColor(cellPixel(2, 2, 20, 5)), QColor(192, 192, 192));
 }
