@@ -1,7 +1,7 @@
 #pragma once
 // Marks of the channels in use and the mean marked channel of each band. A mark lives in a grid
-// cell's text (" " unmarked, "X" marked); the window keeps the six counters and hands them here
-// with the cell's text, and writes back the text and caption that come out.
+// cell's text (" " unmarked, "X" marked); the window keeps each band's sum, count and mean and
+// hands them here with the cell's text, and writes back the text and caption that come out.
 
 #include <string>
 #include <string_view>
@@ -10,16 +10,6 @@ namespace choice {
 
 inline constexpr std::string_view Unmarked = " ";
 inline constexpr std::string_view Marked = "X";
-
-// The counters of both bands, kept by the window for the whole run.
-struct MarkCounters {
-    int VhfSum = 0;
-    int VhfCount = 0;
-    int VhfMean = 0;
-    int UhfSum = 0;
-    int UhfCount = 0;
-    int UhfMean = 0;
-};
 
 // Television channel number of a channel cell: metre band in columns 1–12 of row 1, decimetre
 // band in columns 1–10 of rows 1–5 (row 1 holds 20–29, row 5 holds 60–69).
