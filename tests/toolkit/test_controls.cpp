@@ -1,0 +1,118 @@
+// The edit box, the label and the form's anchoring on their own, outside the program's window.
+
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editRaisesOnChangeOnlyForADifferentText();
+    void editSelectsAllWhenReachedByKeyboard();
+    void labelTakesItsClicks();
+    void anchoredToTheBottomAlone_data();
+    void anchoredToTheBottomAlone();
+};
+
+void TestControls::editRaisesOnChangeOnlyForADifferentText()
+{
+    TEdit edit;
+    edit.setText(QStringLiteral("01"));
+    edit.hide();
+    QString seenInside;
+    QSignalSpy spy(&edit, &TEdit::OnChange);
+    connect(&edit, &TEdit::OnChange, &edit, [&] { seenInside = edit.text(); });
+    edit.setText(QStringLiteral("01"));
+    QCOMPARE(spy.size(), 0);
+    edit.setText(QStringLiteral("1")); // "1" differs from "01"
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(0).value<QObject *>(), &edit);
+    QCOMPARE(seenInside, QStringLiteral("1")); // raised inside the assignment, while hidden
+}
+
+void TestControls::editSelectsAllWhenReachedByKeyboard()
+{
+    QWidget window;
+    auto *first = new TEdit(&window);
+    auto *second = new TEdit(&window);
+    second->move(0, 30);
+    first->setText(QStringLiteral("abc"));
+    second->setText(QStringLiteral("def"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    first->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(second->selectedText(), QStringLiteral("def"));
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(first->hasFocus());
+    QCOMPARE(first->selectedText(), QString());
+    // Hidden while focused, the box hands the focus to its window rather than to the next box.
+    first->hide();
+    QCOMPARE(QApplication::focusWidget(), &window);
+}
+
+void TestControls::labelTakesItsClicks()
+{
+    TForm form;
+    form.setClientSize(100, 50);
+    auto *label = new TLabel(&form);
+    label->setGeometry(10, 10, 40, 16);
+    label->setText(QStringLiteral("Канал"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy formClicks(&form, &TForm::OnClick);
+    QSignalSpy doubleClicks(label, &TLabel::OnDblClick);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(20, 15));
+    QCOMPARE(formClicks.size(), 0);
+    QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(20, 15));
+    QCOMPARE(doubleClicks.size(), 1);
+    QTest::mouseDClick(form.windowHandle(), Qt::RightButton, {}, QPoint(20, 15));
+    QCOMPARE(doubleClicks.size(), 1);
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(80, 40));
+    QCOMPARE(formClicks.size(), 1);
+    // Right and middle clicks on the free area are no clicks; nor is a press released outside.
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, QPoint(80, 40));
+    QTest::mousePress(form.windowHandle(), Qt::LeftButton, {}, QPoint(80, 40));
+    QTest::mouseRelease(form.windowHandle(), Qt::LeftButton, {}, QPoint(180, 40));
+    QCOMPARE(formClicks.size(), 1);
+    // A new caption resizes an auto-sized label.
+    label->setCaption(QStringLiteral("Средний канал - 40"));
+    QCOMPARE(label->size(), label->sizeHint());
+}
+
+void TestControls::anchoredToTheBottomAlone_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("as designed") << QSize(479, 298) << QPoint(169, 7);
+    QTest::newRow("100 taller") << QSize(479, 398) << QPoint(169, 107);
+    QTest::newRow("twice as wide") << QSize(958, 298) << QPoint(490, 7);
+    QTest::newRow("narrower and lower") << QSize(400, 250) << QPoint(116, -41);
+    QTest::newRow("one pixel wider") << QSize(480, 298) << QPoint(170, 7);
+}
+
+void TestControls::anchoredToTheBottomAlone()
+{
+    QFETCH(QSize, client);
+    QFETCH(QPoint, topLeft);
+    TForm form;
+    form.setClientSize(479, 298);
+    auto *notebook = new QWidget(&form);
+    notebook->setGeometry(169, 7, 305, 290);
+    auto *box = new QWidget(&form);
+    box->setGeometry(8, 72, 153, 24);
+    form.setAnchors(notebook, TForm::akBottom);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(client);
+    QTRY_COMPARE(form.size(), client);
+    QCOMPARE(notebook->geometry(), QRect(topLeft, QSize(305, 290)));
+    QCOMPARE(box->geometry(), QRect(8, 72, 153, 24));
+}
+
+QTEST_MAIN(TestControls)
+#include "test_controls.moc"

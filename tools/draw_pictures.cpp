@@ -1,0 +1,464 @@
+// Draws the window's pictures into window/pictures/: the four antenna drawings, the two arrow
+// glyphs of the channel stepper and the program's icon. Redraw them with
+//
+//     cmake --build build --target draw_pictures && build/tools/draw_pictures window/pictures
+//
+// (the directory argument defaults to the source tree's window/pictures). Everything is drawn
+// pixel by pixel from the coordinate tables below, with hand-made letters, so that the same
+// source always gives the same bytes. Qt writes no 4-bit BMP, so the BMP and ICO files are
+// written here byte by byte; Qt only writes the PNG copy of the icon.
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The classic 16 colours in their usual order; the pictures use only four of them.
+constexpr std::array<std::array<std::uint8_t, 3>, 16> Palette{{
+    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+}};
+
+enum Colour : std::uint8_t { Black = 0, Olive = 3, Grey = 8, Magenta = 13, White = 15 };
+
+struct Point {
+    int x, y;
+};
+
+class Canvas
+{
+public:
+    Canvas(int width, int height, Colour background)
+        : w(width), h(height), pixels(std::size_t(width * height), background) {}
+
+    void set(int x, int y, Colour c)
+    {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            pixels[std::size_t(y * w + x)] = c;
+    }
+    std::uint8_t at(int x, int y) const { return pixels[std::size_t(y * w + x)]; }
+
+    template <typename Plot>
+    static void bresenham(Point a, Point b, Plot plot)
+    {
+        const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
+        const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
+        int err = dx + dy;
+        for (Point p = a;;) {
+            plot(p);
+            if (p.x == b.x && p.y == b.y)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                p.x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                p.y += sy;
+            }
+        }
+    }
+
+    void thin(Point a, Point b, Colour c)
+    {
+        bresenham(a, b, [&](Point p) { set(p.x, p.y, c); });
+    }
+
+    // A round pen of the given width pulled along the centre line, which runs between pixels: a
+    // pixel is inked when its centre lies nearer to the line than half the width. Corners and line
+    // ends come out round; a 4-pixel pen standing alone is a 4 × 4 square without its corners.
+    void thick(Point a, Point b, Colour c, int width = 4)
+    {
+        const double r = width / 2.0;
+        const double vx = b.x - a.x, vy = b.y - a.y, length2 = vx * vx + vy * vy;
+        for (int y = std::min(a.y, b.y) - width; y <= std::max(a.y, b.y) + width; ++y)
+            for (int x = std::min(a.x, b.x) - width; x <= std::max(a.x, b.x) + width; ++x) {
+                const double px = x + 0.5 - a.x, py = y + 0.5 - a.y;
+                const double t = length2 > 0 ? std::clamp((px * vx + py * vy) / length2, 0.0, 1.0) : 0.0;
+                const double dx = px - t * vx, dy = py - t * vy;
+                if (dx * dx + dy * dy < r * r - 1e-9)
+                    set(x, y, c);
+            }
+    }
+
+    void polyline(const std::vector<Point> &points, Colour c, int width = 4)
+    {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            thick(points[i - 1], points[i], c, width);
+    }
+
+    const int w, h;
+
+private:
+    std::vector<std::uint8_t> pixels;
+};
+
+// --- Letters -----------------------------------------------------------------------------------
+
+// Bold italic capitals, 9 × 10 pixels; '#' is ink.
+struct Glyph {
+    char letter;
+    std::array<const char *, 10> rows;
+};
+
+constexpr std::array<Glyph, 5> Letters{{
+    {'A', {".....##..",
+           "....###..",
+           "...####..",
+           "...##.##.",
+           "..##..##.",
+           "..##..##.",
+           ".#######.",
+           ".##...##.",
+           "##....##.",
+           "##....##."}},
+    {'B', {"..######.",
+           "..##...##",
+           "..##...##",
+           ".##...##.",
+           ".######..",
+           ".##...##.",
+           ".##...##.",
+           "##...##..",
+           "##...##..",
+           "######..."}},
+    {'C', {"...#####.",
+           "..##...##",
+           "..##.....",
+           ".##......",
+           ".##......",
+           ".##......",
+           ".##......",
+           "##.......",
+           "##...##..",
+           ".#####..."}},
+    {'D', {"..#####..",
+           "..##..##.",
+           "..##...##",
+           ".##...##.",
+           ".##...##.",
+           ".##...##.",
+           ".##...##.",
+           "##...##..",
+           "##..##...",
+           "#####...."}},
+    {'E', {"..#######",
+           "..##.....",
+           "..##.....",
+           ".##......",
+           ".######..",
+           ".##......",
+           ".##......",
+           "##.......",
+           "##.......",
+           "#######.."}},
+}};
+
+void letter(Canvas &canvas, char which, Point topLeft, Colour c)
+{
+    for (const Glyph &g : Letters)
+        if (g.letter == which)
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; g.rows[std::size_t(y)][x]; ++x)
+                    if (g.rows[std::size_t(y)][x] == '#')
+                        canvas.set(topLeft.x + x, topLeft.y + y, c);
+}
+
+// --- Drawings ----------------------------------------------------------------------------------
+
+// A vertical extension line: at x, from y0 down to y1.
+struct Extension {
+    int x, y0, y1;
+};
+
+struct Dimension {
+    char letter;
+    Extension first, second;
+    Point from, to;
+    Point letterAt;
+};
+
+void dimension(Canvas &canvas, const Dimension &d)
+{
+    canvas.thin({d.first.x, d.first.y0}, {d.first.x, d.first.y1}, Magenta);
+    canvas.thin({d.second.x, d.second.y0}, {d.second.x, d.second.y1}, Magenta);
+    canvas.thin(d.from, d.to, Magenta);
+    letter(canvas, d.letter, d.letterAt, Magenta);
+}
+
+int yOnSide(Point a, Point b, int x)
+{
+    return a.y + int(std::lround(double(b.y - a.y) * (x - a.x) / (b.x - a.x)));
+}
+
+// A loop given by its corners (lower left, upper left, upper right, lower right) whose lower side
+// stays white from column gapFrom to gapTo. The pen reaches two pixels left of its centre and one
+// right of it, so the two pieces of the lower side stop at gapFrom - 2 and gapTo + 3.
+void openLoop(Canvas &canvas, Point ll, Point ul, Point ur, Point lr, int gapFrom, int gapTo)
+{
+    const Point right{gapTo + 3, yOnSide(ll, lr, gapTo + 3)};
+    const Point left{gapFrom - 2, yOnSide(ll, lr, gapFrom - 2)};
+    canvas.polyline({right, lr, ur, ul, ll, left}, Black);
+}
+
+void closedLoop(Canvas &canvas, Point ll, Point ul, Point ur, Point lr)
+{
+    canvas.polyline({ll, ul, ur, lr, ll}, Black);
+}
+
+Canvas drawing(const std::vector<Dimension> &dimensions)
+{
+    Canvas canvas(273, 210, White);
+    // The marks first, so that the antenna stays whole where an extension line starts on it.
+    for (const Dimension &d : dimensions)
+        dimension(canvas, d);
+    return canvas;
+}
+
+Canvas threeElementQuad()
+{
+    Canvas canvas = drawing({
+        {'A', {35, 127, 146}, {82, 99, 122}, {36, 142}, {81, 118}, {63, 148}},
+        {'B', {93, 147, 166}, {150, 112, 135}, {94, 162}, {149, 131}, {116, 160}},
+        {'C', {159, 177, 199}, {228, 136, 156}, {160, 195}, {227, 155}, {201, 186}},
+        {'D', {59, 19, 54}, {118, 27, 64}, {60, 23}, {117, 31}, {92, 13}},
+        {'E', {118, 27, 64}, {195, 37, 74}, {119, 31}, {194, 42}, {159, 24}},
+    });
+    closedLoop(canvas, {35, 127}, {35, 68}, {82, 42}, {82, 101});
+    openLoop(canvas, {93, 147}, {93, 76}, {150, 46}, {150, 116}, 117, 128);
+    closedLoop(canvas, {159, 178}, {159, 95}, {228, 56}, {228, 141});
+    canvas.polyline({{59, 55}, {118, 65}, {195, 75}}, Black);
+    return canvas;
+}
+
+Canvas twoElementQuad()
+{
+    Canvas canvas = drawing({
+        {'B', {63, 131, 150}, {120, 96, 119}, {64, 146}, {119, 115}, {93, 140}},
+        {'C', {129, 161, 183}, {198, 120, 140}, {130, 179}, {197, 139}, {169, 167}},
+        {'E', {88, 11, 48}, {165, 21, 58}, {89, 15}, {164, 26}, {129, 8}},
+    });
+    openLoop(canvas, {63, 131}, {63, 60}, {120, 30}, {120, 102}, 87, 98);
+    closedLoop(canvas, {129, 162}, {129, 79}, {198, 40}, {198, 125});
+    canvas.thick({88, 48}, {165, 58}, Black);
+    return canvas;
+}
+
+Canvas yagi()
+{
+    Canvas canvas = drawing({
+        {'A', {26, 104, 122}, {93, 64, 85}, {27, 118}, {92, 82}, {53, 108}},
+        {'B', {68, 152, 169}, {172, 91, 110}, {69, 164}, {171, 108}, {108, 147}},
+        {'C', {125, 143, 169}, {256, 69, 95}, {126, 166}, {255, 92}, {193, 133}},
+        {'D', {57, 43, 85}, {116, 51, 95}, {58, 47}, {115, 55}, {90, 32}},
+        {'E', {116, 51, 95}, {193, 61, 105}, {117, 55}, {192, 66}, {153, 43}},
+    });
+    canvas.thick({26, 105}, {93, 65}, Black);
+    // The folded dipole's ends fill columns 68–71 and 169–172, rows 120–152 and 64–104.
+    openLoop(canvas, {70, 151}, {70, 122}, {171, 66}, {171, 103}, 109, 140);
+    canvas.thick({125, 146}, {256, 72}, Black);
+    canvas.polyline({{57, 86}, {116, 96}, {193, 106}}, Black);
+    return canvas;
+}
+
+Canvas twoSquares()
+{
+    Canvas canvas(273, 210, White);
+    canvas.thin({190, 57}, {203, 70}, Magenta);
+    canvas.thin({202, 69}, {155, 115}, Magenta);
+    letter(canvas, 'A', {183, 99}, Magenta);
+    // The bottom corner's lowest pixels lie on row 203, the three rows below what the page shows.
+    canvas.polyline({{137, 4}, {84, 57}, {132, 103}, {84, 146}, {137, 202},
+                     {190, 146}, {142, 103}, {190, 57}, {137, 4}},
+                    Black);
+    return canvas;
+}
+
+// --- Glyphs and icon ---------------------------------------------------------------------------
+
+Canvas arrowGlyph(bool up)
+{
+    Canvas canvas(9, 6, Olive);
+    for (int row = 1; row <= 4; ++row) {
+        const int half = up ? row - 1 : 4 - row;
+        for (int x = 4 - half; x <= 4 + half; ++x)
+            canvas.set(x, row, Black);
+    }
+    return canvas;
+}
+
+// The three-element quad once more, small enough for 32 × 32, on a white tile whose cut corners
+// are transparent.
+Canvas iconImage()
+{
+    Canvas canvas(32, 32, White);
+    for (int i = 0; i < 32; ++i) {
+        canvas.set(i, 0, Grey);
+        canvas.set(i, 31, Grey);
+        canvas.set(0, i, Grey);
+        canvas.set(31, i, Grey);
+    }
+    canvas.thin({3, 26}, {13, 21}, Magenta);
+    canvas.polyline({{9, 20}, {13, 18}, {13, 5}, {3, 10}, {3, 23}, {6, 21}}, Black, 2);
+    canvas.polyline({{17, 28}, {17, 13}, {28, 7}, {28, 22}, {17, 28}}, Black, 2);
+    canvas.thick({8, 8}, {23, 10}, Black, 2);
+    return canvas;
+}
+
+bool iconTransparent(int x, int y)
+{
+    const int cx = x < 16 ? x : 31 - x, cy = y < 16 ? y : 31 - y;
+    return cx + cy < 2;
+}
+
+// --- Files -------------------------------------------------------------------------------------
+
+class Bytes
+{
+public:
+    void u8(unsigned v) { data.push_back(char(v & 0xff)); }
+    void u16(unsigned v)
+    {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(unsigned v)
+    {
+        u16(v & 0xffff);
+        u16(v >> 16);
+    }
+    std::string data;
+};
+
+int stride4(int width) { return (width * 4 + 31) / 32 * 4; }
+
+// BITMAPINFOHEADER, the 16-colour palette and the rows bottom-up, 4 bits a pixel.
+void bitmap(Bytes &out, const Canvas &canvas, int headerHeight, int extraImageBytes)
+{
+    const int stride = stride4(canvas.w);
+    out.u32(40);
+    out.u32(unsigned(canvas.w));
+    out.u32(unsigned(headerHeight));
+    out.u16(1);
+    out.u16(4);
+    out.u32(0); // BI_RGB
+    out.u32(unsigned(stride * canvas.h + extraImageBytes));
+    out.u32(0);
+    out.u32(0);
+    out.u32(0);
+    out.u32(0);
+    for (const auto &rgb : Palette) {
+        out.u8(rgb[2]);
+        out.u8(rgb[1]);
+        out.u8(rgb[0]);
+        out.u8(0);
+    }
+    for (int y = canvas.h - 1; y >= 0; --y)
+        for (int byte = 0; byte < stride; ++byte) {
+            const int x = byte * 2;
+            const unsigned hi = x < canvas.w ? canvas.at(x, y) : 0;
+            const unsigned lo = x + 1 < canvas.w ? canvas.at(x + 1, y) : 0;
+            out.u8(hi << 4 | lo);
+        }
+}
+
+bool save(const std::string &path, const std::string &data)
+{
+    std::ofstream file(path, std::ios::binary);
+    file.write(data.data(), std::streamsize(data.size()));
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeBmp(const std::string &path, const Canvas &canvas)
+{
+    Bytes info;
+    bitmap(info, canvas, canvas.h, 0);
+    Bytes file;
+    file.u8('B');
+    file.u8('M');
+    file.u32(unsigned(14 + info.data.size()));
+    file.u32(0);
+    file.u32(14 + 40 + 16 * 4);
+    return save(path, file.data + info.data);
+}
+
+bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Canvas &canvas)
+{
+    const int maskStride = (canvas.w + 31) / 32 * 4;
+    Canvas colours = canvas;
+    for (int y = 0; y < canvas.h; ++y)
+        for (int x = 0; x < canvas.w; ++x)
+            if (iconTransparent(x, y))
+                colours.set(x, y, Black); // black under a set mask bit leaves the screen as it is
+
+    Bytes image;
+    bitmap(image, colours, canvas.h * 2, maskStride * canvas.h);
+    for (int y = canvas.h - 1; y >= 0; --y)
+        for (int byte = 0; byte < maskStride; ++byte) {
+            unsigned bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                if (x < canvas.w && iconTransparent(x, y))
+                    bits |= 0x80u >> bit;
+            }
+            image.u8(bits);
+        }
+
+    Bytes file;
+    file.u16(0);
+    file.u16(1); // an icon
+    file.u16(1); // one image
+    file.u8(unsigned(canvas.w));
+    file.u8(unsigned(canvas.h));
+    file.u8(16);
+    file.u8(0);
+    file.u16(1);
+    file.u16(4);
+    file.u32(unsigned(image.data.size()));
+    file.u32(6 + 16);
+    if (!save(icoPath, file.data + image.data))
+        return false;
+
+    QImage png(canvas.w, canvas.h, QImage::Format_ARGB32);
+    for (int y = 0; y < canvas.h; ++y)
+        for (int x = 0; x < canvas.w; ++x) {
+            const auto &rgb = Palette[canvas.at(x, y)];
+            png.setPixel(x, y, iconTransparent(x, y) ? qRgba(0, 0, 0, 0) : qRgb(rgb[0], rgb[1], rgb[2]));
+        }
+    if (!png.save(QString::fromStdString(pngPath), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", pngPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string dir = argc > 1 ? argv[1] : PICTURES_DIR;
+    const bool ok = writeBmp(dir + "/cuad_3.bmp", threeElementQuad())
+                    && writeBmp(dir + "/image1.bmp", twoElementQuad())
+                    && writeBmp(dir + "/image2.bmp", yagi())
+                    && writeBmp(dir + "/image3.bmp", twoSquares())
+                    && writeBmp(dir + "/up_glyph.bmp", arrowGlyph(true))
+                    && writeBmp(dir + "/down_glyph.bmp", arrowGlyph(false))
+                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", iconImage());
+    return ok ? 0 : 1;
+}
