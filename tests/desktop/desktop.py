@@ -291,14 +291,19 @@ class Program:
 
     def stable_shot(self, rect, timeout=TIMEOUT):
         """A screenshot once rect has stopped changing between two looks in a row."""
+        return self.settled(rect, None, timeout)
+
+    def settled(self, rect, unlike=None, timeout=TIMEOUT):
+        """A screenshot once rect shows something other than `unlike` (a crop) and holds still
+        between two looks in a row."""
         last = [None]
 
-        def settled(shot):
-            crop = shot.rect(*rect)
-            same = crop == last[0]
-            last[0] = crop
-            return same
-        return self.wait_for(settled, timeout)
+        def ready(shot):
+            now = shot.rect(*rect)
+            done = now != unlike and now == last[0]
+            last[0] = now
+            return done
+        return self.wait_for(ready, timeout)
 
     # Ending.
 

@@ -27,6 +27,12 @@ def black_rows(shot, rect):
     return widths
 
 
+def split(name):
+    """A name box's picture back into its rows."""
+    row = 3 * NAME[2]
+    return [name[i:i + row] for i in range(0, len(name), row)]
+
+
 class Stepper(d.DesktopTest):
 
     def name(self, shot):
@@ -34,15 +40,7 @@ class Stepper(d.DesktopTest):
 
     def settled_name(self, unlike=None):
         """The name box once it shows something other than `unlike` and holds still."""
-        p = self.program
-        last = [None]
-
-        def ready(shot):
-            now = self.name(shot)
-            done = now != unlike and now == last[0]
-            last[0] = now
-            return done
-        shot = p.wait_for(ready)
+        shot = self.program.settled(NAME, None if unlike is None else split(unlike))
         if not shot:
             self.fail_with_shot("the channel name did not settle on a new one")
         return self.name(shot)
@@ -66,13 +64,14 @@ class Stepper(d.DesktopTest):
         self.program.click(*arrow)
         return self.settled_name(unlike)
 
-    def names_round_the_table(self):
-        """Channel 1 on show after a first recalculation, then every name once, stepping down."""
+    def names_stepping_down(self, steps):
+        """Channel 1 on show after a first recalculation, then the names one step down at a
+        time."""
         self.program.click(*d.FREE_AREA)
         self.assertIsNotNone(self.program.wait_for(lambda s: d.box_hidden(s, "A")),
                              "the first recalculation")
         names = [self.settled_name()]
-        for _ in range(CHANNELS):
+        for _ in range(steps):
             names.append(self.step(DOWN_ARROW, names[-1]))
         return names
 
@@ -85,7 +84,7 @@ class Stepper(d.DesktopTest):
                          [7, 5, 3, 1])
 
     def test_single_clicks_go_round_the_table_both_ways(self):
-        names = self.names_round_the_table()
+        names = self.names_stepping_down(CHANNELS)
         self.assertEqual(len(set(names[:CHANNELS])), CHANNELS, "every click showed a new name")
         self.assertEqual(names[CHANNELS], names[0], "58 steps down come back to channel 1")
         # Up goes back the same way, and from channel 1 wraps to the last channel.
@@ -99,26 +98,38 @@ class Stepper(d.DesktopTest):
         now = self.step(UP_ARROW, now)
         self.assertEqual(now, names[CHANNELS - 1], "up from channel 1")
 
-    def test_held_arrows_repeat(self):
-        names = self.names_round_the_table()
-        position = {name: i for i, name in enumerate(names[:CHANNELS])}
-        for arrow, sign in ((DOWN_ARROW, +1), (UP_ARROW, -1)):
-            with self.subTest(arrow="down" if sign > 0 else "up"):
-                start = self.settled_name()
-                started = time.monotonic()
-                self.program.press(*arrow)
-                time.sleep(HOLD)
-                self.program.release()
-                held = time.monotonic() - started
-                end = self.quiet_name()
-                self.assertIn(end, position, "a channel name")
-                steps = (sign * (position[end] - position[start])) % CHANNELS
-                # The repeats, one more for the release over the arrow, and one for a repeat
-                # that a busy program takes before the release already waiting for it.
-                most = int((held - FIRST_REPEAT) / REPEAT) + 1 + 1 + 1
-                self.assertGreaterEqual(steps, 3, "held for %.2f s" % held)
-                self.assertLessEqual(steps, most, "held for %.2f s" % held)
+    def hold(self, arrow):
+        """Holds an arrow down; the time it was held at most, in seconds."""
+        started = time.monotonic()
+        self.program.press(*arrow)
+        time.sleep(HOLD)
+        self.program.release()
+        return time.monotonic() - started
 
+    def check_steps(self, steps, held):
+        # The repeats, one more for the release over the arrow, and one for a repeat that a busy
+        # program takes before the release already waiting for it.
+        most = int((held - FIRST_REPEAT) / REPEAT) + 1 + 1 + 1
+        self.assertGreaterEqual(steps, 3, "held for %.2f s" % held)
+        self.assertLessEqual(steps, most, "held for %.2f s" % held)
+
+    def test_held_arrows_repeat(self):
+        # Enough names to tell any plausible number of steps: up from the last of them, then,
+        # back at channel 1, down.
+        names = self.names_stepping_down(24)
+        position = {name: i for i, name in enumerate(names)}
+        with self.subTest(arrow="up"):
+            held = self.hold(UP_ARROW)
+            end = self.quiet_name()
+            self.assertIn(end, position, "a channel name within 24 steps")
+            self.check_steps(24 - position[end], held)
+        for i in range(position.get(end, 0), 0, -1):
+            self.assertEqual(self.step(UP_ARROW, names[i]), names[i - 1])
+        with self.subTest(arrow="down"):
+            held = self.hold(DOWN_ARROW)
+            end = self.quiet_name()
+            self.assertIn(end, position, "a channel name within 24 steps")
+            self.check_steps(position[end], held)
 
 if __name__ == "__main__":
     d.main()
