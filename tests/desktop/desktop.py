@@ -126,7 +126,7 @@ class Desktop:
 
     running = []
 
-    def __init__(self):
+    def __init__(self, screen=SCREEN):
         Desktop.running.append(self)
         self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
         self.runtime = self.dir / "runtime"
@@ -134,7 +134,7 @@ class Desktop:
         self.processes = []
         read_end, write_end = os.pipe()
         self.xvfb = self._spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
              "-dpi", "96", "-nolisten", "tcp", "-noreset"],
             "xvfb.log", pass_fds=(write_end,))
         os.close(write_end)
@@ -351,10 +351,11 @@ class DesktopTest(unittest.TestCase):
     closing the window through the window manager and checking how the program ended."""
 
     desktop = None
+    screen = SCREEN
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop()
+        cls.desktop = Desktop(cls.screen)
 
     @classmethod
     def tearDownClass(cls):

@@ -18,6 +18,16 @@ class StartAndClose(d.DesktopTest):
         self.assertGreaterEqual(p.origin[0], 430)
         self.assertGreaterEqual(p.origin[1], 287)
 
+    def test_frame_and_icon(self):
+        out = self.desktop.run(["xprop", "-id", str(self.program.window), "WM_NORMAL_HINTS",
+                                "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ICON"]).stdout.decode()
+        # A sizeable frame with no size limits, that can be minimised, maximised and closed.
+        self.assertNotIn("minimum size", out)
+        self.assertNotIn("maximum size", out)
+        for action in ("RESIZE", "MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "CLOSE"):
+            self.assertIn("_NET_WM_ACTION_" + action, out)
+        self.assertIn("Icon (32 x 32)", out)
+
     def test_start_screen(self):
         shot = self.program.stable_shot((0, 0, 479, 298))
         self.assertIsNotNone(shot, "the window kept changing")
@@ -55,6 +65,18 @@ class StartAndClose(d.DesktopTest):
         p.close_through_window_manager()
         self.assertEqual(p.wait_exit(), 0, "exit code")
         self.assertEqual(p.stderr(), "", "stderr")
+
+
+class SmallScreen(d.DesktopTest):
+    """The window opens at its place even where the screen is too small to hold it there."""
+
+    screen = (800, 600)
+
+    def test_place(self):
+        frame = self.program.info(self.program.frame())
+        self.assertEqual((int(frame["Absolute upper-left X"]), int(frame["Absolute upper-left Y"])),
+                         (430, 287))
+        self.assertEqual(self.program.client_size(), (479, 298))
 
 
 if __name__ == "__main__":
