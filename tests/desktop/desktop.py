@@ -283,6 +283,12 @@ class Program:
     # Reading the screen. Rectangles are (x, y, w, h) in the client area.
 
     def shot(self):
+        """The client area alone: a quarter of the time of the whole screen."""
+        ppm = self.desktop.run(["import", "-window", str(self.window), "-depth", "8", "ppm:-"])
+        return ClientShot(Shot(ppm.stdout), (0, 0))
+
+    def screen_shot(self):
+        """The whole screen, read in client coordinates, frame and surroundings included."""
         return ClientShot(self.desktop.shot(), self.origin)
 
     def wait_for(self, condition, timeout=TIMEOUT):
@@ -364,9 +370,11 @@ class DesktopTest(unittest.TestCase):
     def setUp(self):
         self.program = Program(self.desktop)
         self.addCleanup(self.program.kill)
-        # The window is on the screen once its start screen shows: five white size boxes.
-        if not self.program.wait_for(lambda s: all(box_shown(s, b) for b in "ABCDE")):
-            self.fail_with_shot("the start screen did not show")
+        # The window is on the screen once it has painted its notebook and its name box.
+        if not self.program.wait_for(lambda s: raised_tabs(s)
+                                     and WHITE in s.colours(*EDIT8)):
+            self.fail_with_shot("the window did not show")
+        self.program.stable_shot((0, 0, 479, 298))
 
     def tearDown(self):
         if self.program.process.poll() is None:
@@ -380,16 +388,32 @@ class DesktopTest(unittest.TestCase):
         folder = os.environ.get("ANTENNA_SHOTS")
         if folder:
             path = Path(folder) / ("%s.png" % self.id().rsplit(".", 1)[-1])
-            (shot or self.program.shot()).save_png(path, -40, -40, 560, 400)
+            shot = shot or self.program.screen_shot()
+            if shot.origin == (0, 0):
+                shot.save_png(path, 0, 0, shot.screen.width, shot.screen.height)
+            else:
+                shot.save_png(path, -40, -40, 560, 400)
             message += " (screenshot: %s)" % path
         self.fail(message)
 
 
+def outlined(shot, rect):
+    """A box's outline runs exactly along the rectangle's edges: on them, in the middle of each
+    side, something other than the window's face; the face just outside."""
+    x, y, w, h = rect
+    cx, cy = x + w // 2, y + h // 2
+    on = [(cx, y), (cx, y + h - 1), (x, cy), (x + w - 1, cy)]
+    off = [(cx, y - 1), (cx, y + h), (x - 1, cy), (x + w, cy)]
+    return (all(shot.pixel(*p) != BTN_FACE for p in on)
+            and all(shot.pixel(*p) == BTN_FACE for p in off))
+
+
 def box_shown(shot, letter):
-    """A size box shows: most of its inside is white."""
+    """A size box shows in its place: outlined there, and most of its inside white."""
     x, y, w, h = SIZE_BOXES[letter]
     inside = (x + 3, y + 3, w - 6, h - 6)
-    return shot.colours(*inside).get(WHITE, 0) > 0.6 * inside[2] * inside[3]
+    return (outlined(shot, SIZE_BOXES[letter])
+            and shot.colours(*inside).get(WHITE, 0) > 0.6 * inside[2] * inside[3])
 
 
 def box_hidden(shot, letter):

@@ -37,6 +37,8 @@ class StartAndClose(d.DesktopTest):
             x, y, w, h = d.SIZE_BOXES[letter]
             self.assertGreater(d.dark_pixels(shot, (x + 2, y + 2, 40, h - 4)), 10,
                                "size box %s has its text" % letter)
+        for name, rect in (("Edit8", d.EDIT8), ("Edit2", d.EDIT2), ("stepper", d.SPIN_BUTTON)):
+            self.assertTrue(d.outlined(shot, rect), "%s in its place" % name)
         self.assertGreater(d.dark_pixels(shot, d.EDIT8), 20, "the channel name is written")
         # The frequency box has the focus with its whole text selected.
         highlight = shot.colours(*d.EDIT2).get((0, 120, 215), 0)

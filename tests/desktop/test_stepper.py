@@ -110,7 +110,10 @@ class Stepper(d.DesktopTest):
         # The repeats, one more for the release over the arrow, and one for a repeat that a busy
         # program takes before the release already waiting for it.
         most = int((held - FIRST_REPEAT) / REPEAT) + 1 + 1 + 1
-        self.assertGreaterEqual(steps, 3, "held for %.2f s" % held)
+        # Half of what an idle machine gives: a busy one delays repeats, and a late repeat
+        # delays all that follow it.
+        least = int((HOLD - FIRST_REPEAT) / REPEAT) // 2
+        self.assertGreaterEqual(steps, least, "held for %.2f s" % held)
         self.assertLessEqual(steps, most, "held for %.2f s" % held)
 
     def test_held_arrows_repeat(self):
