@@ -114,11 +114,9 @@ class Shot:
 
 
 def load_picture(name):
-    """A bitmap of window/pictures as rows of 8-bit RGB pixels."""
-    ppm = subprocess.run(["convert", str(PICTURES / name), "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True).stdout
-    shot = Shot(ppm)
-    return shot
+    """A bitmap of window/pictures, read like a screenshot."""
+    return Shot(subprocess.run(["convert", str(PICTURES / name), "-depth", "8", "ppm:-"],
+                               capture_output=True, check=True).stdout)
 
 
 class Desktop:
