@@ -1,13 +1,17 @@
 #include "window/vovadi.h"
 
 #include "calc/recalculation.h"
+#include "choice/marks.h"
 #include "choice/stepping.h"
+#include "toolkit/colors.h"
 #include "toolkit/edit.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/spin_button.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/tabbed_notebook.h"
+
+#include <QPainter>
 
 VOvadi::VOvadi(QWidget *parent) : TForm(parent)
 {
@@ -32,11 +36,36 @@ void VOvadi::bindEvents()
     connect(TabbedNotebook1, &TTabbedNotebook::OnClick, this, &VOvadi::Edit1Change);
     connect(TabbedNotebook1, &TTabbedNotebook::OnEnter, this, &VOvadi::Edit1Change);
     connect(TabbedNotebook1, &TTabbedNotebook::OnExit, this, &VOvadi::Edit1Change);
+    connect(Label10, &TLabel::OnDblClick, this, &VOvadi::Label10DblClick);
+    connect(Label12, &TLabel::OnDblClick, this, &VOvadi::Label11DblClick);
+    connect(StringGrid1, &TStringGrid::OnSelectCell, this, &VOvadi::StringGrid1SelectCell);
+    connect(StringGrid1, &TStringGrid::OnDrawCell, this, &VOvadi::StringGrid1DrawCell);
+    connect(StringGrid2, &TStringGrid::OnSelectCell, this, &VOvadi::StringGrid2SelectCell);
+    connect(StringGrid2, &TStringGrid::OnDrawCell, this, &VOvadi::StringGrid2DrawCell);
 }
 
 void VOvadi::FormCreate(QObject *)
 {
     Edit8->setText(QStringLiteral("TV-ch 01"));
+
+    const QString unmarked = QString::fromUtf8(choice::Unmarked);
+    for (int c = 1; c <= 12; ++c) {
+        StringGrid1->setCell(c, 0, QString::number(c));
+        StringGrid1->setCell(c, 1, unmarked);
+    }
+    VhfSum = 0;
+    VhfCount = 0;
+    UhfSum = 0;
+    UhfCount = 0;
+    for (int k = 0; k <= 10; ++k) {
+        if (k <= 9)
+            StringGrid2->setCell(k + 1, 0, QString::number(k));
+        for (int r = 1; r <= 5; ++r)
+            StringGrid2->setCell(k, r, unmarked);
+    }
+    // Over the blanks just written into the header column.
+    for (int r = 1; r <= 5; ++r)
+        StringGrid2->setCell(0, r, QString::number(r + 1) + QLatin1Char('0'));
 }
 
 void VOvadi::Edit1Change(QObject *)
@@ -70,3 +99,53 @@ void VOvadi::SET_Channel(int P)
 void VOvadi::INC_Channel(QObject *) { SET_Channel(choice::nextPosition(CurrentChannel)); }
 
 void VOvadi::DEC_Channel(QObject *) { SET_Channel(choice::previousPosition(CurrentChannel)); }
+
+void VOvadi::StringGrid1SelectCell(QObject *, int ACol, int ARow, bool &)
+{
+    const std::string text = choice::toggleMark(StringGrid1->Cells(ACol, ARow).toStdString(),
+                                                choice::vhfChannelOfCell(ACol), VhfSum, VhfCount,
+                                                VhfMean);
+    StringGrid1->setCell(ACol, ARow, QString::fromStdString(text));
+    Label10->setCaption(QString::fromStdString(choice::meanCaption(VhfMean)));
+}
+
+void VOvadi::StringGrid2SelectCell(QObject *, int ACol, int ARow, bool &)
+{
+    const std::string text = choice::toggleMark(StringGrid2->Cells(ACol, ARow).toStdString(),
+                                                choice::uhfChannelOfCell(ACol, ARow), UhfSum,
+                                                UhfCount, UhfMean);
+    StringGrid2->setCell(ACol, ARow, QString::fromStdString(text));
+    Label12->setCaption(QString::fromStdString(choice::meanCaption(UhfMean)));
+}
+
+// A mark shows as its cell filled blue, no mark as white; the text is written in the fill's own
+// colour, so it never shows, and the fill covers the grid's text and selection highlight.
+void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Rect)
+{
+    if (ACol == 0 || ARow == 0)
+        return;
+    const QString text = grid->Cells(ACol, ARow);
+    const QColor fill =
+        text == QString::fromUtf8(choice::Marked) ? Colors::clBlue : Colors::clWhite;
+    QPainter *canvas = grid->Canvas();
+    canvas->setBrush(fill);
+    canvas->setPen(fill);
+    canvas->fillRect(Rect, fill);
+    canvas->setBackgroundMode(Qt::OpaqueMode);
+    canvas->setBackground(fill);
+    canvas->drawText(Rect.topLeft() + QPoint(0, canvas->fontMetrics().ascent()), text);
+}
+
+void VOvadi::StringGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect, TGridDrawState)
+{
+    drawMarkCell(StringGrid1, ACol, ARow, Rect);
+}
+
+void VOvadi::StringGrid2DrawCell(QObject *, int ACol, int ARow, const QRect &Rect, TGridDrawState)
+{
+    drawMarkCell(StringGrid2, ACol, ARow, Rect);
+}
+
+void VOvadi::Label10DblClick(QObject *) { SET_Channel(VhfMean); }
+
+void VOvadi::Label11DblClick(QObject *) { SET_Channel(choice::uhfMeanPosition(UhfMean)); }

@@ -6,6 +6,7 @@
 
 #include "calc/antenna.h"
 #include "toolkit/form.h"
+#include "toolkit/string_grid.h"
 
 #include <array>
 #include <string>
@@ -14,7 +15,6 @@ class TEdit;
 class TImage;
 class TLabel;
 class TSpinButton;
-class TStringGrid;
 class TTabbedNotebook;
 
 class VOvadi : public TForm {
@@ -61,6 +61,12 @@ public:
     calc::Sizes Dimensions{};
     std::string FrequencyText;
     std::array<std::string, calc::SizeCount> DimensionTexts;
+    int VhfSum = 0;
+    int VhfCount = 0;
+    int VhfMean = 0;
+    int UhfSum = 0;
+    int UhfCount = 0;
+    int UhfMean = 0;
 
     // Handlers.
     void FormCreate(QObject *Sender);
@@ -68,6 +74,14 @@ public:
     void INC_Channel(QObject *Sender);
     void DEC_Channel(QObject *Sender);
     void SET_Channel(int P);
+    void StringGrid1SelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
+    void StringGrid2SelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
+    void StringGrid1DrawCell(QObject *Sender, int ACol, int ARow, const QRect &Rect,
+                             TGridDrawState State);
+    void StringGrid2DrawCell(QObject *Sender, int ACol, int ARow, const QRect &Rect,
+                             TGridDrawState State);
+    void Label10DblClick(QObject *Sender);
+    void Label11DblClick(QObject *Sender);
 
     std::array<TEdit *, calc::SizeCount> sizeBoxes() const;
 
@@ -78,4 +92,5 @@ signals:
 private:
     void defineControls();
     void bindEvents();
+    static void drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Rect);
 };

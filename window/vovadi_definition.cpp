@@ -52,6 +52,24 @@ TEdit *edit(QWidget *parent, const char *name, QRect geometry, const QString &te
     return e;
 }
 
+TStringGrid *grid(QWidget *parent, const char *name, QRect geometry, int cols, int rows,
+                  TGridOptions options)
+{
+    auto *g = place<TStringGrid>(parent, name, geometry);
+    g->setColCount(cols);
+    g->setRowCount(rows);
+    g->setFixedCols(1);
+    g->setFixedRows(1);
+    g->setDefaultColWidth(20);
+    g->setDefaultRowHeight(20);
+    g->setFont(makeFont(QStringLiteral("Arial"), 13, FontStyle::Bold));
+    QPalette p = g->palette();
+    p.setColor(QPalette::Text, Colors::clBlack);
+    g->setPalette(p);
+    g->setOptions(options);
+    return g;
+}
+
 void setBackground(QWidget *control, const QColor &color)
 {
     QPalette p = control->palette();
@@ -143,8 +161,11 @@ void VOvadi::defineControls()
                     mean, Colors::clBlack);
     setBackground(Label12, Colors::clMenu);
 
-    StringGrid1 = place<TStringGrid>(channelsPage, "StringGrid1", {8, 33, 277, 46});
-    StringGrid2 = place<TStringGrid>(channelsPage, "StringGrid2", {32, 112, 235, 129});
+    const TGridOptions gridOptions =
+        goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    StringGrid1 = grid(channelsPage, "StringGrid1", {8, 33, 277, 46}, 13, 2, gridOptions);
+    StringGrid2 = grid(channelsPage, "StringGrid2", {32, 112, 235, 129}, 11, 6,
+                       gridOptions | goDrawFocusSelected);
 
     // Tab order; Edit1 and the stepper are in it but never take the focus.
     QWidget *const tabOrder[] = {Edit1, Edit2, SpinButton1, Edit3, Edit4, Edit5, Edit6, Edit7,

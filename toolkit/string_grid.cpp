@@ -1,0 +1,391 @@
+#include "toolkit/string_grid.h"
+
+#include "toolkit/colors.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int WheelNotch = 120; // eighths of a degree
+
+} // namespace
+
+TStringGrid::TStringGrid(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TStringGrid::~TStringGrid() { qApp->removeEventFilter(this); }
+
+void TStringGrid::setColCount(int count)
+{
+    colCount_ = qMax(1, count);
+    resetCells();
+}
+
+void TStringGrid::setRowCount(int count)
+{
+    rowCount_ = qMax(1, count);
+    resetCells();
+}
+
+void TStringGrid::setFixedCols(int count)
+{
+    fixedCols_ = qMax(0, count);
+    resetCells();
+}
+
+void TStringGrid::setFixedRows(int count)
+{
+    fixedRows_ = qMax(0, count);
+    resetCells();
+}
+
+void TStringGrid::setDefaultColWidth(int width)
+{
+    colWidth_ = qMax(1, width);
+    updateGeometry();
+    update();
+}
+
+void TStringGrid::setDefaultRowHeight(int height)
+{
+    rowHeight_ = qMax(1, height);
+    updateGeometry();
+    update();
+}
+
+void TStringGrid::setOptions(TGridOptions options)
+{
+    options_ = options;
+    if (!(options_ & goRangeSelect))
+        anchor_ = current_;
+    update();
+}
+
+// A change of shape puts the current cell back on the first body cell if it fell off the body,
+// without asking OnSelectCell: it is no move of the user's.
+void TStringGrid::resetCells()
+{
+    if (!isBodyCell(current_))
+        current_ = firstBodyCell();
+    if (!isBodyCell(anchor_) || !(options_ & goRangeSelect))
+        anchor_ = current_;
+    updateGeometry();
+    update();
+}
+
+QString TStringGrid::Cells(int ACol, int ARow) const { return cells_.value(QPoint(ACol, ARow)); }
+
+void TStringGrid::setCell(int ACol, int ARow, const QString &text)
+{
+    cells_.insert(QPoint(ACol, ARow), text);
+    update(CellRect(ACol, ARow).translated(contentsRect().topLeft()));
+}
+
+QRect TStringGrid::Selection() const
+{
+    // Not QRect(a, b).normalized(): that leaves a one-column reversed span empty.
+    return QRect(QPoint(qMin(anchor_.x(), current_.x()), qMin(anchor_.y(), current_.y())),
+                 QPoint(qMax(anchor_.x(), current_.x()), qMax(anchor_.y(), current_.y())));
+}
+
+QRect TStringGrid::CellRect(int ACol, int ARow) const
+{
+    return QRect(ACol * (colWidth_ + 1), ARow * (rowHeight_ + 1), colWidth_, rowHeight_);
+}
+
+QSize TStringGrid::sizeHint() const
+{
+    const int edge = 2 * frameWidth();
+    return {colCount_ * (colWidth_ + 1) + edge, rowCount_ * (rowHeight_ + 1) + edge};
+}
+
+bool TStringGrid::isBodyCell(QPoint cell) const
+{
+    return cell.x() >= fixedCols_ && cell.x() < colCount_ && cell.y() >= fixedRows_
+        && cell.y() < rowCount_;
+}
+
+QPoint TStringGrid::cellAt(QPoint widgetPos) const
+{
+    if (!contentsRect().contains(widgetPos))
+        return {-1, -1};
+    // The line after a cell counts as part of it.
+    const QPoint p = widgetPos - contentsRect().topLeft();
+    const int col = p.x() / (colWidth_ + 1);
+    const int row = p.y() / (rowHeight_ + 1);
+    if (col >= colCount_ || row >= rowCount_)
+        return {-1, -1};
+    return {col, row};
+}
+
+void TStringGrid::moveCurrent(QPoint cell, bool keepAnchor)
+{
+    bool CanSelect = true;
+    emit OnSelectCell(this, cell.x(), cell.y(), CanSelect);
+    if (!CanSelect)
+        return;
+    current_ = cell;
+    if (!keepAnchor || !(options_ & goRangeSelect))
+        anchor_ = cell;
+    update();
+}
+
+void TStringGrid::moveAnchor(QPoint cell)
+{
+    if (!(options_ & goRangeSelect)) {
+        moveCurrent(cell, false);
+        return;
+    }
+    anchor_ = cell;
+    update();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent *event)
+{
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint cell = cellAt(event->position().toPoint());
+    if (!isBodyCell(cell))
+        return;
+    if ((event->modifiers() & Qt::ShiftModifier) && (options_ & goRangeSelect))
+        moveAnchor(cell);
+    else
+        moveCurrent(cell, false);
+    selecting_ = true;
+}
+
+// Widgets get the second press of a double-click as this event alone; it only takes the focus,
+// since the first press already selected.
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent *)
+{
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    selecting_ = false;
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint cell = cellAt(event->position().toPoint());
+    if (isBodyCell(cell) && cell != anchor_)
+        moveAnchor(cell);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && selecting_) {
+        mouseMoveEvent(event);
+        selecting_ = false;
+    }
+}
+
+// Every row fits, so a page is the whole body. Shift keeps the anchor where it is.
+void TStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const int col = current_.x();
+    const int row = current_.y();
+    QPoint target = current_;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = ctrl ? QPoint(fixedCols_, row) : QPoint(col - 1, row);
+        break;
+    case Qt::Key_Right:
+        target = ctrl ? QPoint(colCount_ - 1, row) : QPoint(col + 1, row);
+        break;
+    case Qt::Key_Up:
+        if (!ctrl)
+            target = QPoint(col, row - 1);
+        break;
+    case Qt::Key_Down:
+        if (!ctrl)
+            target = QPoint(col, row + 1);
+        break;
+    case Qt::Key_Home:
+        target = ctrl ? firstBodyCell() : QPoint(fixedCols_, row);
+        break;
+    case Qt::Key_End:
+        target = ctrl ? lastBodyCell() : QPoint(colCount_ - 1, row);
+        break;
+    case Qt::Key_PageUp:
+        target = QPoint(col, fixedRows_);
+        break;
+    case Qt::Key_PageDown:
+        target = QPoint(col, rowCount_ - 1);
+        break;
+    default:
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (isBodyCell(target) && target != current_)
+        moveCurrent(target, event->modifiers() & Qt::ShiftModifier);
+}
+
+void TStringGrid::stepWheel(int delta)
+{
+    wheelRemainder_ += delta;
+    while (qAbs(wheelRemainder_) >= WheelNotch) {
+        // A positive delta turns the wheel away from the user: one row up.
+        const int step = wheelRemainder_ > 0 ? -1 : 1;
+        wheelRemainder_ += step * WheelNotch;
+        const QPoint target(current_.x(), current_.y() + step);
+        if (isBodyCell(target))
+            moveCurrent(target, false);
+    }
+}
+
+// The wheel belongs to the focused grid wherever the pointer is; an unfocused grid lets it be.
+void TStringGrid::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        stepWheel(event->angleDelta().y());
+    event->accept();
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched != this && hasFocus()) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == window()) {
+            stepWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void TStringGrid::focusInEvent(QFocusEvent *event)
+{
+    qApp->installEventFilter(this);
+    wheelRemainder_ = 0;
+    update();
+    QFrame::focusInEvent(event);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent *event)
+{
+    qApp->removeEventFilter(this);
+    selecting_ = false;
+    update();
+    QFrame::focusOutEvent(event);
+}
+
+void TStringGrid::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.translate(contentsRect().topLeft());
+    painter.setClipRect(QRect(QPoint(0, 0), contentsRect().size()), Qt::IntersectClip);
+    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()), Colors::clWindow);
+    paintLines(painter);
+
+    // Corner, header row, header column, then the body; each area row by row.
+    const int fc = qMin(fixedCols_, colCount_);
+    const int fr = qMin(fixedRows_, rowCount_);
+    const auto area = [&](int col0, int col1, int row0, int row1) {
+        for (int row = row0; row < row1; ++row)
+            for (int col = col0; col < col1; ++col)
+                paintCell(painter, col, row);
+    };
+    area(0, fc, 0, fr);
+    area(fc, colCount_, 0, fr);
+    area(0, fc, fr, rowCount_);
+    area(fc, colCount_, fr, rowCount_);
+}
+
+// Each cell owns the vertical line to its right (with the corner pixel) and the horizontal line
+// below it: black in the header band, silver in the body, the cell's fill where the line is off.
+void TStringGrid::paintLines(QPainter &painter) const
+{
+    for (int row = 0; row < rowCount_; ++row)
+        for (int col = 0; col < colCount_; ++col) {
+            const bool fixed = col < fixedCols_ || row < fixedRows_;
+            const bool vert = options_ & (fixed ? goFixedVertLine : goVertLine);
+            const bool horz = options_ & (fixed ? goFixedHorzLine : goHorzLine);
+            const QColor line = fixed ? Colors::clBlack : Colors::clSilver;
+            const QColor blank = fixed ? Colors::clBtnFace : Colors::clWindow;
+            const QRect r = CellRect(col, row);
+            painter.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), vert ? line : blank);
+            painter.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), horz ? line : blank);
+        }
+}
+
+void TStringGrid::paintCell(QPainter &painter, int col, int row)
+{
+    const QRect rect = CellRect(col, row);
+    const QPoint cell(col, row);
+    const bool fixed = !isBodyCell(cell);
+    TGridDrawState state;
+    if (fixed)
+        state |= gdFixed;
+    else if (Selection().contains(cell))
+        state |= gdSelected;
+    const bool focusedCell = cell == current_ && hasFocus();
+    if (focusedCell)
+        state |= gdFocused;
+    const bool highlight = (state & gdSelected)
+        && (!(state & gdFocused) || (options_ & goDrawFocusSelected));
+
+    const QColor fill = fixed ? Colors::clBtnFace : highlight ? Colors::clHighlight : Colors::clWindow;
+    const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
+
+    painter.fillRect(rect, fill);
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setFont(font());
+    painter.setPen(text);
+    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     Cells(col, row));
+    painter.restore();
+
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(text);
+    painter.setBrush(fill);
+    canvas_ = &painter;
+    emit OnDrawCell(this, col, row, rect, state);
+    canvas_ = nullptr;
+    painter.restore();
+
+    if (fixed) {
+        const QColor light = Colors::clBtnHighlight;
+        const QColor dark = Colors::clBtnShadow;
+        painter.fillRect(QRect(rect.left(), rect.top(), rect.width() - 1, 1), light);
+        painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height() - 1), light);
+        painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dark);
+        painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), dark);
+    }
+
+    if (focusedCell) {
+        // Every other pixel of the outline, starting at its top-left corner, inverted.
+        QList<QPoint> dots;
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            for (int y : {rect.top(), rect.bottom()})
+                if ((x - rect.left() + y - rect.top()) % 2 == 0)
+                    dots << QPoint(x, y);
+        for (int y = rect.top() + 1; y < rect.bottom(); ++y)
+            for (int x : {rect.left(), rect.right()})
+                if ((x - rect.left() + y - rect.top()) % 2 == 0)
+                    dots << QPoint(x, y);
+        painter.save();
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::white, 0));
+        painter.drawPoints(dots.constData(), int(dots.size()));
+        painter.restore();
+    }
+}
