@@ -1,6 +1,6 @@
 // The window's handler paths with the painting they cause, on the offscreen platform: one step of
-// the stepper's lower arrow, one page switch by an arrow key on the focused notebook. One
-// iteration is one user action and its paint.
+// the stepper's lower arrow, one page switch by an arrow key on the focused notebook, one mark
+// toggled by a click on a grid cell. One iteration is one user action and its paint.
 //
 // Events are sent to the window's QWindow, so the widget under the pointer or with the focus is
 // found by Qt itself, as for a real event; they are sent rather than simulated with QTest because
@@ -20,6 +20,7 @@
 // hands the spans of large fills to that pool and waits for them.
 
 #include "toolkit/spin_button.h"
+#include "toolkit/string_grid.h"
 #include "toolkit/tabbed_notebook.h"
 #include "window/vovadi.h"
 
@@ -185,6 +186,33 @@ void BM_PageSwitch(benchmark::State &state, Paint how)
 BENCHMARK_CAPTURE(BM_PageSwitch, none, Paint::None);
 BENCHMARK_CAPTURE(BM_PageSwitch, dirty, Paint::Dirty);
 BENCHMARK_CAPTURE(BM_PageSwitch, whole, Paint::Whole);
+
+// A left press and release on one channel cell of the metre-band grid: the mark toggled on the
+// press, the cell and the mean label repainted. The same cell each time, so marked and unmarked
+// alternate.
+void BM_GridToggle(benchmark::State &state, Paint how)
+{
+    const auto w = open(state);
+    TStringGrid *grid = w->window.StringGrid1;
+    const QPoint cell = grid->mapTo(
+        &w->window, grid->contentsRect().topLeft() + grid->CellRect(5, 1).center());
+    // The first press also moves the focus into the notebook; that is no part of a toggle.
+    w->mouse(QEvent::MouseButtonPress, cell, Qt::LeftButton);
+    w->mouse(QEvent::MouseButtonRelease, cell, Qt::NoButton);
+    w->settle();
+    const QString before = grid->Cells(5, 1);
+    for (auto _ : state) {
+        w->mouse(QEvent::MouseButtonPress, cell, Qt::LeftButton);
+        w->mouse(QEvent::MouseButtonRelease, cell, Qt::NoButton);
+        w->paint(how);
+    }
+    if (state.iterations() % 2 == 1 && grid->Cells(5, 1) == before)
+        state.SkipWithError("the clicks did not toggle the mark");
+    report(state, *w);
+}
+BENCHMARK_CAPTURE(BM_GridToggle, none, Paint::None);
+BENCHMARK_CAPTURE(BM_GridToggle, dirty, Paint::Dirty);
+BENCHMARK_CAPTURE(BM_GridToggle, whole, Paint::Whole);
 
 } // namespace
 
