@@ -10,8 +10,9 @@
 //   none   no painting: the handler path alone;
 //   dirty  the posted update request handled as the event loop handles it after the action,
 //          which repaints exactly the regions the action made dirty (what the program really does);
-//   whole  window.repaint(): every control of the window repainted at once, an upper bound that
-//          does not depend on what Qt judged dirty.
+//   whole  window.repaint(): the window repainted at once, with every control that does not fill
+//          its own background (the edit boxes, the stepper, the notebook's frame and tabs, the
+//          grids); an upper bound that does not depend on what Qt judged dirty.
 // The `paints` counter gives the paint events the window's widgets received per iteration (a
 // control that fills its own background and was not itself changed keeps its pixels and gets none).
 //
