@@ -183,11 +183,11 @@ void VOvadi::defineControls()
     }
     SpinButton1->setUpAccessibleName(QStringLiteral("Предыдущий канал"));
     SpinButton1->setDownAccessibleName(QStringLiteral("Следующий канал"));
-    StringGrid1->setCellAccessibility([this](int ACol, int ARow) {
-        return markCellAccessibility(StringGrid1, ACol, ARow, choice::vhfChannelOfCell(ACol));
+    StringGrid1->setCellAccessibility([grid = StringGrid1](int ACol, int ARow) {
+        return markCellAccessibility(grid, ACol, ARow, choice::vhfChannelOfCell(ACol));
     });
-    StringGrid2->setCellAccessibility([this](int ACol, int ARow) {
-        return markCellAccessibility(StringGrid2, ACol, ARow, choice::uhfChannelOfCell(ACol, ARow));
+    StringGrid2->setCellAccessibility([grid = StringGrid2](int ACol, int ARow) {
+        return markCellAccessibility(grid, ACol, ARow, choice::uhfChannelOfCell(ACol, ARow));
     });
 
     // Tab order; Edit1 and the stepper are in it but never take the focus.
