@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
     VOvadi Zizoz;
     Zizoz.show();
     return application.exec();

@@ -87,7 +87,7 @@ void VOvadi::defineControls()
 {
     setObjectName(QStringLiteral("Zizoz"));
     setWindowTitle(QStringLiteral("РАСЧЕТ  АНТЕН"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
     setFont(makeFont(QStringLiteral("System"), 13));
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
