@@ -1,5 +1,6 @@
 #include "toolkit/tabbed_notebook.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ constexpr int UnselectedDrop = 2;
 
 TTabPage::TTabPage(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
 {
+    accessibility::install();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
@@ -34,6 +36,7 @@ void TTabPage::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 
 TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
 {
+    accessibility::install();
     // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its pages'
     // pictures and labels too. Presses on the notebook's own surface take it by hand.
     setFocusPolicy(Qt::TabFocus);
@@ -55,10 +58,16 @@ TTabPage *TTabbedNotebook::addPage(const QString &caption)
     return page;
 }
 
+int TTabbedNotebook::indexOfPage(const TTabPage *page) const
+{
+    return int(pages_.indexOf(page));
+}
+
 void TTabbedNotebook::setPageIndex(int index)
 {
     if (index < 0 || index >= pageCount() || index == pageIndex_)
         return;
+    const int oldIndex = pageIndex_;
     TTabPage *old = page(pageIndex_);
     // The focus stays inside: a grid on the page that goes away hands it to the notebook itself.
     if (old && old->isAncestorOf(QApplication::focusWidget()))
@@ -72,6 +81,20 @@ void TTabbedNotebook::setPageIndex(int index)
         old->setEnabled(false);
     }
     update();
+    if (oldIndex >= 0)
+        accessibility::notifyChild(this, oldIndex, QAccessible::SelectionRemove);
+    accessibility::notifyChild(this, index, QAccessible::SelectionAdd);
+    if (hasFocus())
+        accessibility::notifyChild(this, index, QAccessible::Focus);
+}
+
+void TTabbedNotebook::pressTab(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    setPageIndex(index);
+    emit OnClick(this);
 }
 
 QString TTabbedNotebook::activePage() const
@@ -230,6 +253,8 @@ void TTabbedNotebook::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
+    // The focus sits on the active tab, which is what a screen reader should read out.
+    accessibility::notifyChild(this, pageIndex_, QAccessible::Focus);
 }
 
 void TTabbedNotebook::focusOutEvent(QFocusEvent *event)
