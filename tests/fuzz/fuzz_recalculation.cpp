@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -102,8 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view caption =
         newline == std::string_view::npos ? std::string_view{} : rest.substr(newline + 1);
 
-    // Copies, so that ASan sees any read past the end of either text.
-    const std::string channelCopy(channelText), captionCopy(caption);
+    // Each text in a buffer of its own exact size, so that ASan sees a read past its end.
+    const std::vector<char> channelBuffer(channelText.begin(), channelText.end());
+    const std::vector<char> captionBuffer(caption.begin(), caption.end());
+    const std::string_view channelCopy(channelBuffer.data(), channelBuffer.size());
+    const std::string_view captionCopy(captionBuffer.data(), captionBuffer.size());
     const calc::Recalculation r = calc::recalculate(channelCopy, captionCopy, carried);
 
     const std::int64_t parsed = referenceParse(channelText);
