@@ -15,6 +15,7 @@ inline const QColor clHighlight{0, 120, 215};
 inline const QColor clHighlightText{255, 255, 255};
 inline const QColor clBtnHighlight{255, 255, 255};
 inline const QColor clBtnShadow{160, 160, 160};
+inline const QColor cl3DDkShadow{105, 105, 105};
 inline const QColor clBlack{0, 0, 0};
 inline const QColor clWhite{255, 255, 255};
 inline const QColor clSilver{192, 192, 192};

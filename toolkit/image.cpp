@@ -8,6 +8,7 @@ TImage::TImage(QWidget *parent) : QWidget(parent) {}
 void TImage::setPicture(const QImage &picture)
 {
     picture_ = picture;
+    shown_ = QPixmap::fromImage(picture);
     update();
 }
 
@@ -16,7 +17,7 @@ void TImage::paintEvent(QPaintEvent *)
     QPainter painter(this);
     // Drawn in device pixels so a scaled screen still shows the picture sharp, by whole pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), picture_);
+    painter.drawPixmap(QPoint(0, 0), shown_);
 }
 
 void TImage::mousePressEvent(QMouseEvent *event) { event->accept(); }

@@ -2,6 +2,7 @@
 // Shows a bitmap at its natural size from the control's top-left corner, cut off at its edges.
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 class TImage : public QWidget {
@@ -20,4 +21,5 @@ protected:
 
 private:
     QImage picture_;
+    QPixmap shown_; // converted once: an indexed image would be converted on every paint
 };

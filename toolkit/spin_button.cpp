@@ -1,5 +1,7 @@
 #include "toolkit/spin_button.h"
 
+#include "toolkit/accessibility.h"
+
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +24,7 @@ QPixmap transparentGlyph(const QImage &glyph)
 TSpinButton::TSpinButton(QWidget *parent)
     : QWidget(parent)
 {
+    accessibility::install();
     setFocusPolicy(Qt::NoFocus);
     // The first repeat must not come early: a coarse timer may fire up to 5 % ahead.
     m_repeatTimer.setTimerType(Qt::PreciseTimer);
@@ -40,6 +43,18 @@ void TSpinButton::setDownGlyph(const QImage &glyph)
     m_downGlyph = glyph;
     m_downPixmap = transparentGlyph(glyph);
     update();
+}
+
+void TSpinButton::setUpAccessibleName(const QString &name)
+{
+    m_upAccessibleName = name;
+    accessibility::notifyChild(this, 0, QAccessible::NameChanged);
+}
+
+void TSpinButton::setDownAccessibleName(const QString &name)
+{
+    m_downAccessibleName = name;
+    accessibility::notifyChild(this, 1, QAccessible::NameChanged);
 }
 
 QSize TSpinButton::sizeHint() const

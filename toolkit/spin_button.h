@@ -24,6 +24,23 @@ public:
     QImage downGlyph() const { return m_downGlyph; }
     void setDownGlyph(const QImage &glyph);
 
+    // What assistive technology calls the two arrows; the owner knows what they step.
+    QString upAccessibleName() const { return m_upAccessibleName; }
+    void setUpAccessibleName(const QString &name);
+    QString downAccessibleName() const { return m_downAccessibleName; }
+    void setDownAccessibleName(const QString &name);
+
+    // One completed click on an arrow, as a press and release of the left button over it gives:
+    // one OnUpClick or OnDownClick, no repeat.
+    void clickUp() { raiseClick(Arrow::Up); }
+    void clickDown() { raiseClick(Arrow::Down); }
+
+    // The arrows in the control's pixels, and whether one is shown pushed in.
+    QRect upArrowRect() const { return arrowRect(Arrow::Up); }
+    QRect downArrowRect() const { return arrowRect(Arrow::Down); }
+    bool upPushed() const { return m_pressed == Arrow::Up && m_overPressed; }
+    bool downPushed() const { return m_pressed == Arrow::Down && m_overPressed; }
+
     QSize sizeHint() const override;
 
 signals:
@@ -52,6 +69,8 @@ private:
     static constexpr int InitialRepeatDelay = 400;
     static constexpr int RepeatInterval = 100;
 
+    QString m_upAccessibleName;
+    QString m_downAccessibleName;
     QImage m_upGlyph;
     QImage m_downGlyph;
     QPixmap m_upPixmap;

@@ -1,5 +1,6 @@
 #include "toolkit/string_grid.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ constexpr int WheelNotch = 120; // eighths of a degree
 TStringGrid::TStringGrid(QWidget *parent)
     : QFrame(parent)
 {
+    accessibility::install();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,8 +89,44 @@ QString TStringGrid::Cells(int ACol, int ARow) const { return cells_.value(QPoin
 
 void TStringGrid::setCell(int ACol, int ARow, const QString &text)
 {
+    const bool listened = QAccessible::isActive();
+    const TCellAccessibility before = listened ? cellAccessibility(ACol, ARow) : TCellAccessibility();
     cells_.insert(QPoint(ACol, ARow), text);
     update(CellRect(ACol, ARow).translated(contentsRect().topLeft()));
+    if (!listened || ACol < 0 || ACol >= colCount_ || ARow < 0 || ARow >= rowCount_)
+        return;
+    const TCellAccessibility after = cellAccessibility(ACol, ARow);
+    const int child = ARow * colCount_ + ACol;
+    if (after.name != before.name)
+        accessibility::notifyChild(this, child, QAccessible::NameChanged);
+    if (after.checked != before.checked || after.checkable != before.checkable) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.checkable = after.checkable != before.checkable;
+        accessibility::notifyChildState(this, child, changed);
+    }
+}
+
+void TStringGrid::setCellAccessibility(CellAccessibilityHook hook)
+{
+    cellAccessibility_ = std::move(hook);
+}
+
+TCellAccessibility TStringGrid::cellAccessibility(int ACol, int ARow) const
+{
+    if (cellAccessibility_) {
+        if (std::optional<TCellAccessibility> described = cellAccessibility_(ACol, ARow))
+            return *described;
+    }
+    return {Cells(ACol, ARow)};
+}
+
+void TStringGrid::pressCell(int ACol, int ARow)
+{
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (isBodyCell(QPoint(ACol, ARow)))
+        moveCurrent(QPoint(ACol, ARow), false);
 }
 
 QRect TStringGrid::Selection() const
@@ -138,6 +176,8 @@ void TStringGrid::moveCurrent(QPoint cell, bool keepAnchor)
     if (!keepAnchor || !(options_ & goRangeSelect))
         anchor_ = cell;
     update();
+    if (hasFocus())
+        accessibility::notifyChild(this, current_.y() * colCount_ + current_.x(), QAccessible::Focus);
 }
 
 void TStringGrid::moveAnchor(QPoint cell)
@@ -274,6 +314,7 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
     wheelRemainder_ = 0;
     update();
     QFrame::focusInEvent(event);
+    accessibility::notifyChild(this, current_.y() * colCount_ + current_.x(), QAccessible::Focus);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent *event)

@@ -27,6 +27,9 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QPainter;
 
 enum TGridOption {
@@ -47,6 +50,16 @@ enum TGridDrawStateFlag {
 };
 Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+
+// A cell as assistive technology is told of it: its name and whether it is a check box that is
+// ticked.
+struct TCellAccessibility {
+    QString name;
+    bool checkable = false;
+    bool checked = false;
+
+    bool operator==(const TCellAccessibility &) const = default;
+};
 
 class TStringGrid : public QFrame {
     Q_OBJECT
@@ -80,6 +93,15 @@ public:
     QPoint Anchor() const { return anchor_; }
     // Cells spanned by the range selection, left/top to right/bottom inclusive.
     QRect Selection() const;
+
+    // What a left press on a cell does: the grid takes the focus and a body cell raises
+    // OnSelectCell and, if allowed, becomes the current cell and the anchor.
+    void pressCell(int ACol, int ARow);
+
+    // The hook answers for any cell; where it answers nothing the cell is named by its text.
+    using CellAccessibilityHook = std::function<std::optional<TCellAccessibility>(int ACol, int ARow)>;
+    void setCellAccessibility(CellAccessibilityHook hook);
+    TCellAccessibility cellAccessibility(int ACol, int ARow) const;
 
     QRect CellRect(int ACol, int ARow) const;
     QPainter *Canvas() const { return canvas_; }
@@ -130,4 +152,5 @@ private:
     bool selecting_ = false; // left button held since a press that moved the current cell
     int wheelRemainder_ = 0;  // eighths of a degree short of a whole notch
     QPainter *canvas_ = nullptr;
+    CellAccessibilityHook cellAccessibility_;
 };

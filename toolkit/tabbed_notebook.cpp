@@ -1,13 +1,12 @@
 #include "toolkit/tabbed_notebook.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionTab>
-#include <QStyleOptionTabWidgetFrame>
 
 namespace {
 
@@ -20,6 +19,7 @@ constexpr int UnselectedDrop = 2;
 
 TTabPage::TTabPage(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
 {
+    accessibility::install();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
@@ -34,6 +34,7 @@ void TTabPage::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 
 TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
 {
+    accessibility::install();
     // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its pages'
     // pictures and labels too. Presses on the notebook's own surface take it by hand.
     setFocusPolicy(Qt::TabFocus);
@@ -55,10 +56,16 @@ TTabPage *TTabbedNotebook::addPage(const QString &caption)
     return page;
 }
 
+int TTabbedNotebook::indexOfPage(const TTabPage *page) const
+{
+    return int(pages_.indexOf(page));
+}
+
 void TTabbedNotebook::setPageIndex(int index)
 {
     if (index < 0 || index >= pageCount() || index == pageIndex_)
         return;
+    const int oldIndex = pageIndex_;
     TTabPage *old = page(pageIndex_);
     // The focus stays inside: a grid on the page that goes away hands it to the notebook itself.
     if (old && old->isAncestorOf(QApplication::focusWidget()))
@@ -72,6 +79,20 @@ void TTabbedNotebook::setPageIndex(int index)
         old->setEnabled(false);
     }
     update();
+    if (oldIndex >= 0)
+        accessibility::notifyChild(this, oldIndex, QAccessible::SelectionRemove);
+    accessibility::notifyChild(this, index, QAccessible::SelectionAdd);
+    if (hasFocus())
+        accessibility::notifyChild(this, index, QAccessible::Focus);
+}
+
+void TTabbedNotebook::pressTab(int index)
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    setPageIndex(index);
+    emit OnClick(this);
 }
 
 QString TTabbedNotebook::activePage() const
@@ -112,54 +133,56 @@ int TTabbedNotebook::tabAt(QPoint pos) const
     return -1;
 }
 
+// Square edges and straight lines only: a style's rounded, blended frame costs more to paint
+// than the whole rest of a page switch.
 void TTabbedNotebook::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QStyle *s = style();
+    const QColor light = Colors::clBtnHighlight;
+    const QColor shadow = Colors::clBtnShadow;
+    const QColor dark = Colors::cl3DDkShadow;
 
-    QStyleOptionTabWidgetFrame frame;
-    frame.initFrom(this);
-    frame.rect = QRect(0, TabRowHeight, width(), height() - TabRowHeight);
-    frame.shape = QTabBar::RoundedNorth;
-    frame.tabBarRect = QRect(0, 0, width(), TabRowHeight);
-    frame.selectedTabRect = tabRect(pageIndex_);
-    s->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+    // The raised frame around the pages.
+    const QRect frame(0, TabRowHeight, width(), height() - TabRowHeight);
+    painter.setPen(light);
+    painter.drawLine(frame.topLeft(), frame.bottomLeft() - QPoint(0, 1));
+    painter.drawLine(frame.topLeft(), frame.topRight() - QPoint(1, 0));
+    painter.setPen(dark);
+    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter.drawLine(frame.topRight(), frame.bottomRight());
+    painter.setPen(shadow);
+    painter.drawLine(frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() - QPoint(1, 1));
+    painter.drawLine(frame.topRight() + QPoint(-1, 1), frame.bottomRight() - QPoint(1, 1));
 
     painter.setFont(tabFont_);
-    // Unselected tabs first, so the selected one overlaps its neighbours.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < pageCount(); ++i) {
-            const bool selected = i == pageIndex_;
-            if (selected != (pass == 1))
-                continue;
-            QStyleOptionTab tab;
-            tab.initFrom(this);
-            tab.shape = QTabBar::RoundedNorth;
-            tab.rect = tabRect(i);
-            tab.text = page(i)->caption();
-            tab.position = pageCount() == 1 ? QStyleOptionTab::OnlyOneTab
-                : i == 0                    ? QStyleOptionTab::Beginning
-                : i == pageCount() - 1      ? QStyleOptionTab::End
-                                            : QStyleOptionTab::Middle;
-            tab.selectedPosition = i + 1 == pageIndex_ ? QStyleOptionTab::NextIsSelected
-                : i - 1 == pageIndex_                  ? QStyleOptionTab::PreviousIsSelected
-                                                       : QStyleOptionTab::NotAdjacent;
-            if (selected)
-                tab.state |= QStyle::State_Selected;
-            s->drawControl(QStyle::CE_TabBarTabShape, &tab, &painter, this);
-            // The caption is drawn by hand: the style's label pads and elides, and the five
-            // captions must read whole in their narrow tabs.
-            QRect text = tab.rect;
-            if (!selected)
-                text.setTop(text.top() + UnselectedDrop);
-            painter.setPen(Colors::clBtnText);
-            painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, tab.text);
-            if (selected && hasFocus()) {
-                QStyleOptionFocusRect focus;
-                focus.initFrom(this);
-                focus.rect = painter.boundingRect(text, Qt::AlignCenter, tab.text).adjusted(-2, 0, 2, 0);
-                s->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-            }
+    for (int i = 0; i < pageCount(); ++i) {
+        const bool selected = i == pageIndex_;
+        QRect tab = tabRect(i).adjusted(0, 0, -1, 0);
+        if (!selected)
+            tab.setTop(UnselectedDrop);
+        const int bottom = TabRowHeight - (selected ? 0 : 1);
+        painter.setPen(light);
+        painter.drawLine(tab.left(), bottom, tab.left(), tab.top() + 2);
+        painter.drawLine(tab.left() + 1, tab.top() + 1, tab.left() + 1, tab.top() + 1);
+        painter.drawLine(tab.left() + 2, tab.top(), tab.right() - 2, tab.top());
+        painter.setPen(dark);
+        painter.drawLine(tab.right() - 1, tab.top() + 1, tab.right() - 1, tab.top() + 1);
+        painter.drawLine(tab.right(), tab.top() + 2, tab.right(), bottom);
+        painter.setPen(shadow);
+        painter.drawLine(tab.right() - 1, tab.top() + 2, tab.right() - 1, bottom);
+        if (selected) // the active tab opens into its page
+            painter.fillRect(tab.left() + 1, TabRowHeight, tab.width() - 3, 1, Colors::clBtnFace);
+
+        // Drawn whole, never elided: the five captions must read in full in their narrow tabs.
+        QRect text = tab;
+        text.setBottom(bottom);
+        painter.setPen(Colors::clBtnText);
+        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, page(i)->caption());
+        if (selected && hasFocus()) {
+            const QRect caption = painter.boundingRect(text, Qt::AlignCenter, page(i)->caption());
+            QPen dotted(Colors::clBtnText, 1, Qt::DotLine);
+            painter.setPen(dotted);
+            painter.drawRect(caption.adjusted(-2, 0, 1, -1));
         }
     }
 }
@@ -230,6 +253,8 @@ void TTabbedNotebook::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     update();
+    // The focus sits on the active tab, which is what a screen reader should read out.
+    accessibility::notifyChild(this, pageIndex_, QAccessible::Focus);
 }
 
 void TTabbedNotebook::focusOutEvent(QFocusEvent *event)

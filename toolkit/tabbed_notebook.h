@@ -36,10 +36,15 @@ public:
     TTabPage *addPage(const QString &caption);
     int pageCount() const { return int(pages_.size()); }
     TTabPage *page(int index) const { return pages_.value(index); }
+    int indexOfPage(const TTabPage *page) const;
 
     int pageIndex() const { return pageIndex_; }
     void setPageIndex(int index);
     QString activePage() const;
+
+    // What a left click on the tab of page `index` does: the notebook takes the focus, switches
+    // to that page and raises OnClick.
+    void pressTab(int index);
 
     void setTabFont(const QFont &font);
     QFont tabFont() const { return tabFont_; }

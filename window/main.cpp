@@ -1,12 +1,16 @@
 #include "window/vovadi.h"
 
+#include "toolkit/fonts.h"
+
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    // The window's own font, so that no other face is looked up and loaded at start-up.
+    QApplication::setFont(makeFont(QStringLiteral("System"), 13));
+    application.setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
     VOvadi Zizoz;
     Zizoz.show();
     return application.exec();

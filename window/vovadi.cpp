@@ -136,6 +136,15 @@ void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Re
     canvas->drawText(Rect.topLeft() + QPoint(0, canvas->fontMetrics().ascent()), text);
 }
 
+std::optional<TCellAccessibility> VOvadi::markCellAccessibility(const TStringGrid *grid, int ACol,
+                                                                int ARow, int channel)
+{
+    if (ACol == 0 || ARow == 0)
+        return std::nullopt;
+    return TCellAccessibility{QString::number(channel), true,
+                              grid->Cells(ACol, ARow) == QString::fromUtf8(choice::Marked)};
+}
+
 void VOvadi::StringGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect, TGridDrawState)
 {
     drawMarkCell(StringGrid1, ACol, ARow, Rect);

@@ -9,6 +9,7 @@
 #include "toolkit/string_grid.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 class TEdit;
@@ -93,4 +94,7 @@ private:
     void defineControls();
     void bindEvents();
     static void drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Rect);
+    // A channel cell is told as its channel number, ticked while marked; header cells as shown.
+    static std::optional<TCellAccessibility> markCellAccessibility(const TStringGrid *grid, int ACol,
+                                                                   int ARow, int channel);
 };

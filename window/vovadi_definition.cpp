@@ -1,9 +1,11 @@
 // The window's definition: every control in the order of its creation, with its place, size,
-// text, font and colours, then the tab order. Fonts are given as character heights in pixels,
-// which a Designer form cannot express, hence a table in code.
+// text, font and colours, then what a screen reader is told of them, then the tab order. Fonts
+// are given as character heights in pixels, which a Designer form cannot express, hence a table
+// in code.
 
 #include "window/vovadi.h"
 
+#include "choice/marks.h"
 #include "toolkit/colors.h"
 #include "toolkit/edit.h"
 #include "toolkit/fonts.h"
@@ -14,6 +16,8 @@
 #include "toolkit/tabbed_notebook.h"
 
 #include <QIcon>
+
+#include <utility>
 
 namespace {
 
@@ -83,7 +87,7 @@ void VOvadi::defineControls()
 {
     setObjectName(QStringLiteral("Zizoz"));
     setWindowTitle(QStringLiteral("РАСЧЕТ  АНТЕН"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
     setFont(makeFont(QStringLiteral("System"), 13));
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
@@ -166,6 +170,25 @@ void VOvadi::defineControls()
     StringGrid1 = grid(channelsPage, "StringGrid1", {8, 33, 277, 46}, 13, 2, gridOptions);
     StringGrid2 = grid(channelsPage, "StringGrid2", {32, 112, 235, 129}, 11, 6,
                        gridOptions | goDrawFocusSelected);
+
+    // What a screen reader announces. Each box bears the text of its label, the frequency's
+    // without the label's trailing space, and the label points at its box.
+    const std::pair<TEdit *, TLabel *> labelled[] = {{Edit8, Label1}, {Edit2, Label2},
+                                                     {Edit3, Label3}, {Edit4, Label4},
+                                                     {Edit5, Label5}, {Edit6, Label6},
+                                                     {Edit7, Label7}};
+    for (const auto &[box, caption] : labelled) {
+        caption->setBuddy(box);
+        box->setAccessibleName(caption->text().trimmed());
+    }
+    SpinButton1->setUpAccessibleName(QStringLiteral("Предыдущий канал"));
+    SpinButton1->setDownAccessibleName(QStringLiteral("Следующий канал"));
+    StringGrid1->setCellAccessibility([grid = StringGrid1](int ACol, int ARow) {
+        return markCellAccessibility(grid, ACol, ARow, choice::vhfChannelOfCell(ACol));
+    });
+    StringGrid2->setCellAccessibility([grid = StringGrid2](int ACol, int ARow) {
+        return markCellAccessibility(grid, ACol, ARow, choice::uhfChannelOfCell(ACol, ARow));
+    });
 
     // Tab order; Edit1 and the stepper are in it but never take the focus.
     QWidget *const tabOrder[] = {Edit1, Edit2, SpinButton1, Edit3, Edit4, Edit5, Edit6, Edit7,

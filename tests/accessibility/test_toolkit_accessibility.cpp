@@ -1,0 +1,221 @@
+// The toolkit's own controls as assistive technology sees them, without the window: what a grid
+// cell is called with and without its owner's description, a grid that changes its shape, the
+// stepper's arrows unnamed and named, and the tab press with the events a click would raise.
+
+#include "toolkit/spin_button.h"
+#include "toolkit/string_grid.h"
+#include "toolkit/tabbed_notebook.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+void press(QAccessibleInterface *iface)
+{
+    QVERIFY(iface && iface->actionInterface());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+class TestToolkitAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void gridCellsNamedByText();
+    void gridCellsDescribedByOwner();
+    void gridShapeChange();
+    void gridPressAsksOnSelectCell();
+    void stepperArrows();
+    void tabPress();
+};
+
+void TestToolkitAccessibility::gridCellsNamedByText()
+{
+    TStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(2);
+    grid.setCell(1, 0, QStringLiteral("head"));
+    grid.setCell(2, 1, QStringLiteral("body"));
+    QAccessibleInterface *table = accessible(&grid);
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->childCount(), 6);
+    QCOMPARE(table->child(1)->text(QAccessible::Name), QStringLiteral("head"));
+    QCOMPARE(table->child(1)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(table->child(3)->role(), QAccessible::RowHeader);
+    QAccessibleInterface *body = table->child(5);
+    QCOMPARE(body->text(QAccessible::Name), QStringLiteral("body"));
+    QCOMPARE(body->role(), QAccessible::Cell);
+    QVERIFY(!body->state().checkable);
+    QVERIFY(!body->state().checked);
+    QCOMPARE(body->tableCellInterface()->columnHeaderCells().first(), table->child(2));
+    QCOMPARE(body->tableCellInterface()->rowHeaderCells().first(), table->child(3));
+    // A name follows its text.
+    grid.setCell(2, 1, QStringLiteral("other"));
+    QCOMPARE(body->text(QAccessible::Name), QStringLiteral("other"));
+}
+
+void TestToolkitAccessibility::gridCellsDescribedByOwner()
+{
+    TStringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCell(1, 1, QStringLiteral("on"));
+    grid.setCell(2, 2, QStringLiteral("off"));
+    grid.setCell(1, 0, QStringLiteral("head"));
+    grid.setCellAccessibility([&grid](int c, int r) -> std::optional<TCellAccessibility> {
+        if (r == 0)
+            return std::nullopt; // left as the grid names it
+        return TCellAccessibility{QStringLiteral("cell %1.%2").arg(c).arg(r), true,
+                                  grid.Cells(c, r) == QLatin1String("on")};
+    });
+    QAccessibleTableInterface *table = accessible(&grid)->tableInterface();
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("head"));
+    QVERIFY(!table->cellAt(0, 1)->state().checkable);
+    QAccessibleInterface *on = table->cellAt(1, 1);
+    QAccessibleInterface *off = table->cellAt(2, 2);
+    QCOMPARE(on->text(QAccessible::Name), QStringLiteral("cell 1.1"));
+    QCOMPARE(off->text(QAccessible::Name), QStringLiteral("cell 2.2"));
+    QVERIFY(on->state().checkable && on->state().checked);
+    QVERIFY(off->state().checkable && !off->state().checked);
+    // The tick is read afresh from the cell's text.
+    grid.setCell(2, 2, QStringLiteral("on"));
+    QVERIFY(off->state().checked);
+    // The header cell of column 0 and row 0 is a header even where the owner describes it.
+    QCOMPARE(table->cellAt(1, 0)->role(), QAccessible::RowHeader);
+    QVERIFY(!table->cellAt(1, 0)->state().checkable);
+}
+
+void TestToolkitAccessibility::gridShapeChange()
+{
+    TStringGrid grid;
+    grid.setColCount(4);
+    grid.setRowCount(3);
+    QAccessibleInterface *table = accessible(&grid);
+    QCOMPARE(table->child(5)->tableCellInterface()->columnIndex(), 1); // (1, 1)
+    QCOMPARE(table->child(7)->tableCellInterface()->columnIndex(), 3); // (3, 1)
+    grid.setColCount(2);
+    QCOMPARE(table->childCount(), 6);
+    // Child 5 stood for (1, 1) and now stands for (1, 2).
+    QAccessibleTableCellInterface *cell = table->child(5)->tableCellInterface();
+    QCOMPARE(cell->rowIndex(), 2);
+    QCOMPARE(cell->columnIndex(), 1);
+    QCOMPARE(table->tableInterface()->cellAt(2, 1), table->child(5));
+    QVERIFY(!table->child(6));
+    QCOMPARE(table->tableInterface()->columnCount(), 2);
+}
+
+void TestToolkitAccessibility::gridPressAsksOnSelectCell()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new QLineEdit(&window);
+    auto *grid = new TStringGrid(&window);
+    layout->addWidget(edit);
+    layout->addWidget(grid);
+    grid->setColCount(4);
+    grid->setRowCount(3);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    QList<QPoint> asked;
+    bool allow = false;
+    connect(grid, &TStringGrid::OnSelectCell, grid, [&](QObject *sender, int c, int r, bool &can) {
+        QCOMPARE(sender, grid);
+        asked << QPoint(c, r);
+        can = allow;
+    });
+    QAccessibleInterface *table = accessible(grid);
+    // A header cell has nothing to press.
+    QVERIFY(table->child(2)->actionInterface()->actionNames().isEmpty());
+    press(table->child(6)); // (2, 1), refused
+    QCOMPARE(asked, QList<QPoint>{QPoint(2, 1)});
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(1, 1));
+    allow = true;
+    press(table->child(11)); // (3, 2)
+    QCOMPARE(asked.last(), QPoint(3, 2));
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(3, 2));
+    QCOMPARE(grid->Anchor(), QPoint(3, 2));
+    QVERIFY(table->child(11)->state().focused);
+    QVERIFY(!table->child(6)->state().focused);
+}
+
+void TestToolkitAccessibility::stepperArrows()
+{
+    TSpinButton stepper;
+    stepper.resize(20, 25);
+    QAccessibleInterface *iface = accessible(&stepper);
+    QCOMPARE(iface->childCount(), 2);
+    QCOMPARE(iface->child(0)->text(QAccessible::Name), QString());
+    stepper.setUpAccessibleName(QStringLiteral("up"));
+    stepper.setDownAccessibleName(QStringLiteral("down"));
+    QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("up"));
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), QStringLiteral("down"));
+    QVERIFY(iface->child(0)->state().invisible);
+
+    QSignalSpy up(&stepper, &TSpinButton::OnUpClick);
+    QSignalSpy down(&stepper, &TSpinButton::OnDownClick);
+    press(iface->child(1));
+    QCOMPARE(down.size(), 1);
+    QCOMPARE(down.first().first().value<QObject *>(), &stepper);
+    QCOMPARE(up.size(), 0);
+    press(iface->child(0));
+    QCOMPARE(up.size(), 1);
+    QCOMPARE(down.size(), 1);
+    // No repeat follows a press.
+    QTest::qWait(600);
+    QCOMPARE(up.size() + down.size(), 2);
+    QVERIFY(!iface->child(2));
+}
+
+void TestToolkitAccessibility::tabPress()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *notebook = new TTabbedNotebook(&window);
+    edit->setGeometry(0, 0, 100, 24);
+    notebook->setGeometry(0, 30, 300, 200);
+    notebook->addPage(QStringLiteral("one"));
+    QAccessibleInterface *iface = accessible(notebook);
+    QCOMPARE(iface->childCount(), 1);
+    notebook->addPage(QStringLiteral("two"));
+    notebook->addPage(QStringLiteral("three"));
+    QCOMPARE(iface->childCount(), 3);
+    QCOMPARE(iface->child(2)->text(QAccessible::Name), QStringLiteral("three"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    QStringList events;
+    connect(notebook, &TTabbedNotebook::OnClick, notebook, [&] { events << "click " + notebook->activePage(); });
+    connect(notebook, &TTabbedNotebook::OnEnter, notebook, [&] { events << "enter " + notebook->activePage(); });
+    connect(notebook, &TTabbedNotebook::OnExit, notebook, [&] { events << "exit"; });
+    press(iface->child(2));
+    QCOMPARE(notebook->pageIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), notebook);
+    // The focus enters before the page switches, as at a press of the mouse on the tab.
+    QCOMPARE(events, QStringList({"enter one", "click three"}));
+    QVERIFY(iface->child(2)->state().selected);
+    QVERIFY(iface->child(2)->state().focused);
+    QVERIFY(!iface->child(0)->state().selected);
+    QVERIFY(notebook->page(2)->isVisible());
+    QVERIFY(!notebook->page(0)->isVisible());
+    events.clear();
+    press(iface->child(2));
+    QCOMPARE(events, QStringList{"click three"});
+}
+
+QTEST_MAIN(TestToolkitAccessibility)
+#include "test_toolkit_accessibility.moc"

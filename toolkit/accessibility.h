@@ -1,0 +1,26 @@
+#pragma once
+// What assistive technology (a screen reader, an AT-SPI client) sees of the toolkit's hand-drawn
+// controls, which Qt's own interfaces know nothing about: the stepper's two arrows as buttons with
+// a press action, the notebook as a list of page tabs, each holding its page, and the grid as a
+// table of cells. Each of these controls installs the interfaces as it is created, so a control
+// is described correctly whoever builds it. The names that give the controls a meaning (what an
+// arrow steps, what a cell stands for) are set by the window through the controls' own setters.
+//
+// Children of the interfaces, by index: the stepper's upper arrow 0 and lower arrow 1, the
+// notebook's tab of page i at i, the grid's cell (col, row) at row × ColCount() + col.
+
+#include <QAccessible>
+
+class QWidget;
+
+namespace accessibility {
+
+// Registers the interfaces with Qt once; further calls do nothing.
+void install();
+
+// Tell a listening assistive technology of a change of one child of a control; nothing happens
+// while none listens.
+void notifyChild(QWidget *control, int child, QAccessible::Event event);
+void notifyChildState(QWidget *control, int child, QAccessible::State changed);
+
+} // namespace accessibility
