@@ -38,6 +38,7 @@ TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
     // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its pages'
     // pictures and labels too. Presses on the notebook's own surface take it by hand.
     setFocusPolicy(Qt::TabFocus);
+    setAutoFillBackground(true); // opaque: the frame's lines alone would let controls beneath show
     connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
 }
 
