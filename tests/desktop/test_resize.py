@@ -50,12 +50,8 @@ class Resize(d.DesktopTest):
                 self.desktop.xdotool("windowsize", p.window, width, height)
                 self.assertTrue(d.poll(lambda: p.client_size() == (width, height)), "resized")
                 p.origin = p.client_origin()
-                # The notebook less its outermost line, which the style shades translucently over
-                # whatever lies beneath; and less the channel-name box, which, made after the
-                # notebook, lies above it where they meet, and its shaded rim.
-                inner = (left + 1, top + 1, nw - 2, nh - 2)
-                ex, ey, ew, eh = d.EDIT8
-                parts = minus(clip(inner, (width, height)), (ex - 1, ey - 1, ew + 2, eh + 2))
+                # The channel-name box, made after the notebook, lies above it where they meet.
+                parts = minus(clip((left, top, nw, nh), (width, height)), d.EDIT8)
                 expected = [start.rect(nx + x - left, ny + y - top, w, h) for x, y, w, h in parts]
                 shot = p.wait_for(lambda s: [s.rect(*r) for r in parts] == expected)
                 if not shot:
