@@ -192,6 +192,8 @@ private:
     QString doResize();
 
     QString report(const QString &what) const;
+    // Logs an action before it is done, so that a crash still names it.
+    void note(const QString &what);
 };
 
 void TestRandomInput::bindObservers()
@@ -430,7 +432,7 @@ void TestRandomInput::checkTally(const QString &kind)
 // Marked cells show solid blue and unmarked ones solid white, whatever the selection and focus.
 void TestRandomInput::checkPaintedMarks()
 {
-    const TStringGrid *grids[2] = {w->StringGrid1, w->StringGrid2};
+    TStringGrid *const grids[2] = {w->StringGrid1, w->StringGrid2};
     for (int g = 0; g < 2; ++g) {
         const QImage image = grids[g]->grab().toImage();
         const QPoint origin = grids[g]->contentsRect().topLeft();
@@ -591,6 +593,7 @@ QString TestRandomInput::doClick()
                                   modifiers ? QStringLiteral(" with modifiers %1").arg(int(modifiers))
                                             : QString(),
                                   aimed ? aim : QStringLiteral("anywhere"), describe(p));
+    note(what);
     predictClick(p, p, button, false);
     QTest::mouseClick(d->handle(), button, modifiers, p);
     return what;
@@ -603,6 +606,7 @@ QString TestRandomInput::doDoubleClick()
     const QPoint uniform = uniformPoint();
     const QPoint p = aimed ? aimedPoint(aim) : uniform;
     const QString what = QStringLiteral("double-click aimed at %1, %2").arg(aim, describe(p));
+    note(what);
     predictClick(p, p, Qt::LeftButton, true);
     QTest::mouseDClick(d->handle(), Qt::LeftButton, {}, p);
     return what;
@@ -622,8 +626,9 @@ QString TestRandomInput::doPressReleasedElsewhere(bool onTab)
     for (int i = 0; i < 3; ++i)
         path << uniformPoint();
     const QPoint q = uniformPoint();
-    QString what = QStringLiteral("press aimed at %1, %2, %3 moves, release at %4")
-                       .arg(aim, describe(p)).arg(moves).arg(describe(q));
+    const QString what = QStringLiteral("press aimed at %1, %2, %3 moves, release at %4")
+                             .arg(aim, describe(p)).arg(moves).arg(describe(q));
+    note(what);
     predictClick(p, q, Qt::LeftButton, false);
     QTest::mousePress(d->handle(), Qt::LeftButton, {}, p);
     for (int i = 0; i < moves; ++i)
@@ -657,6 +662,7 @@ QString TestRandomInput::doHeldPress()
             .arg(onArrow ? (lower ? QStringLiteral("lower arrow") : QStringLiteral("upper arrow"))
                          : aim,
                  describe(p), describe(q));
+    note(what);
     predictClick(p, q, Qt::LeftButton, false);
     const bool overStepper = w->childAt(p) == w->SpinButton1;
     QElapsedTimer held;
@@ -712,6 +718,7 @@ QString TestRandomInput::doKey()
     const bool onNotebook = focus == nb;
     const int pageBefore = nb->pageIndex();
     const bool plainTab = tabKey && !(mods & Qt::ControlModifier);
+    note(what);
     tally.allowedCrossings = plainTab ? 1 : 0;
     tally.allowedToggles = 1;
     if (onNotebook && arrow)
@@ -742,10 +749,13 @@ QString TestRandomInput::doTyping()
     QWidget *focus = QApplication::focusWidget();
     const QString what = QStringLiteral("typing \"%1\" into %2")
                              .arg(text, focus ? focus->objectName() : QStringLiteral("nothing"));
-    if (!focus)
-        return what;
+    note(what);
     auto *box = qobject_cast<TEdit *>(focus);
-    QTest::keyClicks(focus, text);
+    // Through the window, like the other keys; the text, not the key code, is what a box inserts.
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, d->handle(),
+                            c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
     if (box) {
         expect(box->text().contains(text),
                QStringLiteral("%1 shows \"%2\" after typing").arg(box->objectName(), box->text()));
@@ -763,6 +773,7 @@ QString TestRandomInput::doWheel()
         target = w;
     const QString what = QStringLiteral("wheel notch %1 at %2")
                              .arg(towards ? "towards the user" : "away", describe(p));
+    note(what);
     const QPointF local = target->mapFrom(w, p);
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(),
                       QPoint(0, towards ? -120 : 120), Qt::NoButton, Qt::NoModifier,
@@ -778,12 +789,25 @@ QString TestRandomInput::doResize()
     const QSize size(200 + pick(800), 150 + pick(550));
     const QSize target = back ? QSize(479, 298) : size;
     const QString what = QStringLiteral("resize to %1 x %2").arg(target.width()).arg(target.height());
+    note(what);
     w->resize(target);
     for (int i = 0; i < 100 && (w->size() != target || d->handle()->size() != target); ++i)
         QTest::qWait(1);
     expect(w->size() == target && d->handle()->size() == target,
            QStringLiteral("the window did not take the size"));
     return what;
+}
+
+void TestRandomInput::note(const QString &what)
+{
+    const QString line = QStringLiteral("#%1 %2").arg(actionNumber).arg(what);
+    log << line;
+    if (log.size() > LogLength)
+        log.removeFirst();
+    const QByteArray bytes = line.toUtf8();
+    auto &slot = crashLog.lines[crashLog.next];
+    std::snprintf(slot.data(), slot.size(), "%s", bytes.constData());
+    crashLog.next = (crashLog.next + 1) % LogLength;
 }
 
 QString TestRandomInput::report(const QString &what) const
@@ -820,6 +844,7 @@ void TestRandomInput::randomActions()
     QElapsedTimer clock;
     clock.start();
     int held = 0;
+    Tally total;
     for (actionNumber = 1; actionNumber <= actions; ++actionNumber) {
         std::snprintf(crashLog.header, sizeof crashLog.header,
                       "crashed: seed %u, action %d; repeat with ANTENNA_SEED=%u ANTENNA_ACTIONS=%d\n",
@@ -855,24 +880,32 @@ void TestRandomInput::randomActions()
             what = doResize();
         }
         QCoreApplication::processEvents();
-
-        const QString line = QStringLiteral("#%1 %2").arg(actionNumber).arg(what);
-        log << line;
-        if (log.size() > LogLength)
-            log.removeFirst();
-        const QByteArray bytes = line.toUtf8();
-        auto &slot = crashLog.lines[crashLog.next];
-        std::snprintf(slot.data(), slot.size(), "%s", bytes.constData());
-        crashLog.next = (crashLog.next + 1) % LogLength;
+        // A right click on a box opens its context menu; the user closes it again.
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            note(QStringLiteral("Escape closes %1").arg(popup->metaObject()->className()));
+            QTest::keyClick(popup, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            expect(!QApplication::activePopupWidget(), QStringLiteral("the popup stays open"));
+        }
 
         checkTally(kind);
+        total.passes += tally.passes;
+        total.crossings += tally.crossings;
+        total.formClicks += tally.formClicks;
+        total.notebookClicks += tally.notebookClicks;
+        total.edit1Passes += tally.edit1Passes;
+        total.toggles += tally.toggles;
+        total.steps += tally.steps;
         checkScreen();
         if (actionNumber % 50 == 0)
             checkPaintedMarks();
         if (!violations.isEmpty())
             QFAIL(qPrintable(report(violations.join(QStringLiteral("; ")))));
     }
-    qInfo("%d actions (%d held presses) in %lld ms", actions, held, clock.elapsed());
+    qInfo("%d actions (%d held presses) in %lld ms: %d passes (%d through Edit1, %d focus "
+          "crossings, %d window clicks, %d notebook clicks), %d steps, %d marks toggled",
+          actions, held, clock.elapsed(), total.passes, total.edit1Passes, total.crossings,
+          total.formClicks, total.notebookClicks, total.steps, total.toggles);
 }
 
 QTEST_MAIN(TestRandomInput)
