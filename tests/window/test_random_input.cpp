@@ -19,13 +19,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -89,6 +89,16 @@ void uninstallCrashLog()
         sigaction(CrashSignals[i], &crashLog.previous[i], nullptr);
 }
 
+QString modifierNames(Qt::KeyboardModifiers modifiers)
+{
+    QStringList names;
+    if (modifiers & Qt::ControlModifier)
+        names << QStringLiteral("Ctrl");
+    if (modifiers & Qt::ShiftModifier)
+        names << QStringLiteral("Shift");
+    return names.isEmpty() ? QString() : names.join(QLatin1Char('+')) + QLatin1Char('+');
+}
+
 int rangeRule(int position)
 {
     if (position < 1)
@@ -112,9 +122,9 @@ struct Tally {
     int expectedNotebookClicks = 0;
     int allowedCrossings = 0;
     int allowedToggles = 0;
-    int allowedSteps = 0;
+    int minSteps = 0;
+    int maxSteps = 0;
     int steps = 0;
-    bool stepOnRelease = false; // a held arrow released over itself clicks once more
 };
 
 } // namespace
@@ -142,6 +152,7 @@ private:
 
     std::unique_ptr<WindowDriver> d;
     VOvadi *w = nullptr;
+    quint32 seed = DefaultSeed;
     QRandomGenerator random;
     QStringList log;
     int actionNumber = 0;
@@ -412,9 +423,9 @@ void TestRandomInput::checkTally(const QString &kind)
                .arg(kind).arg(t.crossings).arg(t.allowedCrossings));
     expect(t.toggles <= t.allowedToggles, QStringLiteral("%1: %2 marks toggled, at most %3")
                                               .arg(kind).arg(t.toggles).arg(t.allowedToggles));
-    expect(t.steps <= t.allowedSteps && (!t.stepOnRelease || t.steps >= 1),
+    expect(t.steps >= t.minSteps && t.steps <= t.maxSteps,
            QStringLiteral("%1: %2 steps, expected %3 to %4")
-               .arg(kind).arg(t.steps).arg(t.stepOnRelease ? 1 : 0).arg(t.allowedSteps));
+               .arg(kind).arg(t.steps).arg(t.minSteps).arg(t.maxSteps));
     // Every pass has its occasion: no pass inside a pass, none from elsewhere.
     const int occasions = t.edit1Passes + t.crossings + t.formClicks + t.notebookClicks;
     expect(t.passes == occasions,
@@ -478,7 +489,8 @@ QPoint TestRandomInput::aimedPoint(QString &aim)
     switch (kind) {
     case 0:
     case 1: {
-        const int tab = index % nb->pageCount();
+        // The marking page more often than the others: its grids need it active.
+        const int tab = index % 10 < 3 ? nb->pageCount() - 1 : index % nb->pageCount();
         aim = QStringLiteral("tab %1").arg(tab);
         return pointIn(nb, nb->tabRect(tab));
     }
@@ -562,12 +574,17 @@ void TestRandomInput::predictClick(QPoint press, QPoint release, Qt::MouseButton
                                    bool doubleClick)
 {
     const QWidget *under = w->childAt(press);
-    const bool focusTaker = takesFocusOnPress(press);
-    tally.allowedCrossings += focusTaker ? (doubleClick ? 2 : 1) : (doubleClick ? 1 : 0);
-    tally.allowedToggles += 1;
-    const bool overStepper = under == w->SpinButton1;
-    if (overStepper && button == Qt::LeftButton)
-        tally.allowedSteps += doubleClick ? 2 : 1;
+    // The first click of a double-click can show a box under the pointer for the second press.
+    tally.allowedCrossings = takesFocusOnPress(press) || doubleClick ? 1 : 0;
+    // Only a left press on a grid toggles, and a double-click only once.
+    const bool onGrid = under == w->StringGrid1 || under == w->StringGrid2;
+    tally.allowedToggles = onGrid && button == Qt::LeftButton ? 1 : 0;
+    if (under == w->SpinButton1 && button == Qt::LeftButton) {
+        // Each press of an arrow is one step at its release over the arrow.
+        const bool sameArrow = release == press;
+        tally.minSteps = sameArrow ? (doubleClick ? 2 : 1) : 0;
+        tally.maxSteps = doubleClick ? 2 : 1;
+    }
     if (button != Qt::LeftButton)
         return;
     if (!under && w->rect().contains(release))
@@ -587,12 +604,12 @@ QString TestRandomInput::doClick()
     const Qt::MouseButton button = b < 0.94 ? Qt::LeftButton : b < 0.97 ? Qt::RightButton
                                                                         : Qt::MiddleButton;
     const Qt::KeyboardModifiers modifiers = clickModifiers();
-    const QString what = QStringLiteral("click %1%2 aimed at %3, %4")
-                             .arg(button == Qt::LeftButton ? "left" : button == Qt::RightButton
-                                      ? "right" : "middle",
-                                  modifiers ? QStringLiteral(" with modifiers %1").arg(int(modifiers))
-                                            : QString(),
-                                  aimed ? aim : QStringLiteral("anywhere"), describe(p));
+    const QString what = QStringLiteral("%1%2 click aimed at %3, %4")
+                             .arg(modifierNames(modifiers),
+                                  button == Qt::LeftButton    ? QStringLiteral("left")
+                                  : button == Qt::RightButton ? QStringLiteral("right")
+                                                              : QStringLiteral("middle"),
+                                  aim, describe(p));
     note(what);
     predictClick(p, p, button, false);
     QTest::mouseClick(d->handle(), button, modifiers, p);
@@ -681,8 +698,7 @@ QString TestRandomInput::doHeldPress()
     QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, q);
     if (overStepper) {
         // Repeats never come faster than their pace; a release over the arrow adds one click.
-        tally.allowedSteps = int(held.elapsed() / 100) + 2;
-        tally.stepOnRelease = q == p && w->SpinButton1->rect().contains(w->SpinButton1->mapFrom(w, p));
+        tally.maxSteps = int(held.elapsed() / 100) + 2;
     }
     return what;
 }
@@ -711,16 +727,16 @@ QString TestRandomInput::doKey()
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
                        || key == Qt::Key_Down;
     QWidget *focus = QApplication::focusWidget();
-    const QString what = QStringLiteral("key %1 with modifiers %2, focus on %3")
-                             .arg(QLatin1String(names[k])).arg(int(mods))
-                             .arg(focus ? focus->objectName() : QStringLiteral("nothing"));
+    const QString what = QStringLiteral("key %1%2, focus on %3")
+                             .arg(modifierNames(mods), QLatin1String(names[k]),
+                                  focus ? focus->objectName() : QStringLiteral("nothing"));
     TTabbedNotebook *nb = w->TabbedNotebook1;
     const bool onNotebook = focus == nb;
     const int pageBefore = nb->pageIndex();
     const bool plainTab = tabKey && !(mods & Qt::ControlModifier);
     note(what);
     tally.allowedCrossings = plainTab ? 1 : 0;
-    tally.allowedToggles = 1;
+    tally.allowedToggles = focus == w->StringGrid1 || focus == w->StringGrid2 ? 1 : 0;
     if (onNotebook && arrow)
         tally.expectedNotebookClicks = 1;
     QTest::keyClick(d->handle(), key, mods);
@@ -778,8 +794,9 @@ QString TestRandomInput::doWheel()
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(),
                       QPoint(0, towards ? -120 : 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+    // The focused grid takes the notch wherever the pointer is.
+    tally.allowedToggles = QApplication::focusWidget() == w->StringGrid2 ? 1 : 0;
     QApplication::sendEvent(target, &event);
-    tally.allowedToggles = 1;
     return what;
 }
 
@@ -814,16 +831,14 @@ QString TestRandomInput::report(const QString &what) const
 {
     return QStringLiteral("seed %1, action %2: %3\nlast actions:\n%4\n"
                           "repeat with ANTENNA_SEED=%1 ANTENNA_ACTIONS=%2")
-        .arg(qEnvironmentVariableIsSet("ANTENNA_SEED")
-                 ? quint32(fromEnvironment("ANTENNA_SEED", int(DefaultSeed)))
-                 : DefaultSeed)
+        .arg(seed)
         .arg(actionNumber)
         .arg(what, log.join(QLatin1Char('\n')));
 }
 
 void TestRandomInput::randomActions()
 {
-    const quint32 seed = quint32(fromEnvironment("ANTENNA_SEED", int(DefaultSeed)));
+    seed = quint32(fromEnvironment("ANTENNA_SEED", int(DefaultSeed)));
     const int actions = fromEnvironment("ANTENNA_ACTIONS", DefaultActions);
     random.seed(seed);
     qInfo("seed %u, %d actions", seed, actions);
