@@ -1,8 +1,12 @@
 // Long random runs of user actions on the real window: clicks, double-clicks, drags, held presses,
 // keys, typing, wheel notches and resizes, from a seed. After every action the whole screen is
 // compared with a model that the test keeps by itself: the texts of the last recalculation, the
-// typed texts, the marks and their means, the channel position, the notebook's place, and how many
-// passes the action may run. ANTENNA_SEED and ANTENNA_ACTIONS override the seed and the length.
+// typed texts, the marks and their means, the channel position and the notebook's place. Each pass
+// must also have an occasion of its own (a new text in Edit1 from a step or a mean double-click,
+// the focus crossing the notebook's border, a click on the free area or on the notebook, an arrow
+// key on the notebook), judged from where the pointer was and which control had the focus, so a
+// pass run inside another shows as one too many. A failure or crash prints the seed, the action
+// and the actions before it. ANTENNA_SEED and ANTENNA_ACTIONS override the seed and the length.
 
 #include "window_driver.h"
 
@@ -176,7 +180,7 @@ private:
     void checkPaintedMarks();
 
     // Random draws, the same number for an action whatever the window shows, so that a seed
-    // always replays the same actions.
+    // always replays the same actions (a held arrow's number of repeats follows the clock).
     double fraction() { return random.generateDouble(); }
     int pick(int n) { return int(random.bounded(quint32(n))); }
     bool chance(double p) { return fraction() < p; }
