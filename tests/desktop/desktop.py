@@ -207,6 +207,12 @@ class Program:
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
+        # A sanitized build keeps its options; the list of suppressions it used is no fault.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        if "LSAN_OPTIONS" in env:
+            env["LSAN_OPTIONS"] += ":print_suppressions=0"
         with open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
                                             stdout=subprocess.DEVNULL, stderr=err, env=env,
