@@ -49,12 +49,10 @@ char *toString(const Shown &s)
 
 } // namespace
 
-class TestWindowAccessibility : public QObject {
+class TestWindowAccessibility : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void boxesNamedByTheirLabels_data();
     void boxesNamedByTheirLabels();
@@ -70,23 +68,7 @@ private slots:
     void tickFollowsTheMark();
     void cellsAsATable();
 
-private:
-    std::unique_ptr<WindowDriver> d;
-    VOvadi *w = nullptr;
 };
-
-void TestWindowAccessibility::init()
-{
-    d = std::make_unique<WindowDriver>();
-    w = d->window.get();
-    QVERIFY(d->open());
-}
-
-void TestWindowAccessibility::cleanup()
-{
-    w = nullptr;
-    d.reset();
-}
 
 void TestWindowAccessibility::boxesNamedByTheirLabels_data()
 {

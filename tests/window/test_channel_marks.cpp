@@ -28,12 +28,10 @@ QList<int> markedChannels(const TStringGrid *grid)
 
 } // namespace
 
-class TestChannelMarks : public QObject {
+class TestChannelMarks : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void gridsAfterStart();
     void gridsLookAfterStart();
@@ -68,22 +66,7 @@ private:
         QCOMPARE(QApplication::focusWidget(), control);
     }
 
-    std::unique_ptr<WindowDriver> d;
-    VOvadi *w = nullptr;
 };
-
-void TestChannelMarks::init()
-{
-    d = std::make_unique<WindowDriver>();
-    w = d->window.get();
-    QVERIFY(d->open());
-}
-
-void TestChannelMarks::cleanup()
-{
-    w = nullptr;
-    d.reset();
-}
 
 void TestChannelMarks::gridsAfterStart()
 {

@@ -36,12 +36,10 @@ QList<bool> boxesVisible(const VOvadi &w)
 
 } // namespace
 
-class TestWindow : public QObject {
+class TestWindow : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void startScreen();
     void definitionPlacesEveryControl();
@@ -67,27 +65,11 @@ private slots:
     void resizingMovesOnlyTheNotebook();
 
 private:
-    std::unique_ptr<WindowDriver> d;
-    VOvadi *w = nullptr;
-
     QPoint tab(int page) const
     {
         return d->at(w->TabbedNotebook1, w->TabbedNotebook1->tabRect(page).center());
     }
 };
-
-void TestWindow::init()
-{
-    d = std::make_unique<WindowDriver>();
-    w = d->window.get();
-    QVERIFY(d->open());
-}
-
-void TestWindow::cleanup()
-{
-    w = nullptr;
-    d.reset();
-}
 
 void TestWindow::startScreen()
 {

@@ -51,3 +51,25 @@ struct WindowDriver {
         return n;
     }
 };
+
+// Base of the window tests: every test function gets a fresh window, shown and active.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<WindowDriver> d;
+    VOvadi *w = nullptr;
+
+private slots:
+    void init()
+    {
+        d = std::make_unique<WindowDriver>();
+        w = d->window.get();
+        QVERIFY(d->open());
+    }
+    void cleanup()
+    {
+        w = nullptr;
+        d.reset();
+    }
+};
