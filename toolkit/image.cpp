@@ -1,7 +1,16 @@
 #include "toolkit/image.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+
+QImage loadPicture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 TImage::TImage(QWidget *parent) : QWidget(parent) {}
 

@@ -5,6 +5,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+// Reads a picture of the program's own, a BMP or PNG named by its suffix, with Qt's built-in
+// readers: left to guess, Qt would load and ask every image-format plugin first.
+QImage loadPicture(const QString &path);
+
 class TImage : public QWidget {
     Q_OBJECT
 

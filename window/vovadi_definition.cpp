@@ -16,6 +16,7 @@
 #include "toolkit/tabbed_notebook.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 #include <utility>
 
@@ -87,7 +88,7 @@ void VOvadi::defineControls()
 {
     setObjectName(QStringLiteral("Zizoz"));
     setWindowTitle(QStringLiteral("РАСЧЕТ  АНТЕН"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/pictures/mainicon.png")))));
     setFont(makeFont(QStringLiteral("System"), 13));
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
@@ -114,8 +115,8 @@ void VOvadi::defineControls()
     Edit1->setVisible(false);
     Edit2 = edit(this, "Edit2", {8, 72, 153, 24}, QStringLiteral("49.75"));
     SpinButton1 = place<TSpinButton>(this, "SpinButton1", {8, 24, 20, 25});
-    SpinButton1->setUpGlyph(QImage(QStringLiteral(":/pictures/up_glyph.bmp")));
-    SpinButton1->setDownGlyph(QImage(QStringLiteral(":/pictures/down_glyph.bmp")));
+    SpinButton1->setUpGlyph(loadPicture(QStringLiteral(":/pictures/up_glyph.bmp")));
+    SpinButton1->setDownGlyph(loadPicture(QStringLiteral(":/pictures/down_glyph.bmp")));
     Edit3 = edit(this, "Edit3", {32, 111, 129, 20}, QStringLiteral("0 мм"));
     Edit4 = edit(this, "Edit4", {32, 135, 129, 20}, QStringLiteral("0 мм"));
     Edit5 = edit(this, "Edit5", {32, 160, 129, 20}, QStringLiteral("0 мм"));
@@ -141,13 +142,13 @@ void VOvadi::defineControls()
     Edit8 = edit(this, "Edit8", {32, 24, 129, 24}, QStringLiteral("Edit8"));
 
     cuad_3 = place<TImage>(quad3Page, "cuad_3", {16, 8, 265, 209});
-    cuad_3->setPicture(QImage(QStringLiteral(":/pictures/cuad_3.bmp")));
+    cuad_3->setPicture(loadPicture(QStringLiteral(":/pictures/cuad_3.bmp")));
     Image1 = place<TImage>(quad2Page, "Image1", {16, 16, 265, 201});
-    Image1->setPicture(QImage(QStringLiteral(":/pictures/image1.bmp")));
+    Image1->setPicture(loadPicture(QStringLiteral(":/pictures/image1.bmp")));
     Image2 = place<TImage>(yagiPage, "Image2", {16, 16, 265, 201});
-    Image2->setPicture(QImage(QStringLiteral(":/pictures/image2.bmp")));
+    Image2->setPicture(loadPicture(QStringLiteral(":/pictures/image2.bmp")));
     Image3 = place<TImage>(zPage, "Image3", {16, 16, 265, 201});
-    Image3->setPicture(QImage(QStringLiteral(":/pictures/image3.bmp")));
+    Image3->setPicture(loadPicture(QStringLiteral(":/pictures/image3.bmp")));
 
     const QFont heading = makeFont(QStringLiteral("Arial Narrow"), 12, FontStyle::Bold);
     const QFont mean = makeFont(QStringLiteral("Arial Narrow"), 13);
