@@ -145,9 +145,14 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
 
     // The raised frame around the pages.
     const QRect frame(0, TabRowHeight, width(), height() - TabRowHeight);
-    painter.setPen(light);
+    // On the light face colour a white edge would not show: the outline is the shadow's grey,
+    // with the white highlight just inside it.
+    painter.setPen(shadow);
     painter.drawLine(frame.topLeft(), frame.bottomLeft() - QPoint(0, 1));
     painter.drawLine(frame.topLeft(), frame.topRight() - QPoint(1, 0));
+    painter.setPen(light);
+    painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.bottomLeft() + QPoint(1, -2));
+    painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-2, 1));
     painter.setPen(dark);
     painter.drawLine(frame.bottomLeft(), frame.bottomRight());
     painter.drawLine(frame.topRight(), frame.bottomRight());
@@ -162,17 +167,20 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
         if (!selected)
             tab.setTop(UnselectedDrop);
         const int bottom = TabRowHeight - (selected ? 0 : 1);
-        painter.setPen(light);
+        painter.setPen(shadow);
         painter.drawLine(tab.left(), bottom, tab.left(), tab.top() + 2);
         painter.drawLine(tab.left() + 1, tab.top() + 1, tab.left() + 1, tab.top() + 1);
         painter.drawLine(tab.left() + 2, tab.top(), tab.right() - 2, tab.top());
+        painter.setPen(light);
+        painter.drawLine(tab.left() + 1, bottom, tab.left() + 1, tab.top() + 2);
+        painter.drawLine(tab.left() + 2, tab.top() + 1, tab.right() - 2, tab.top() + 1);
         painter.setPen(dark);
         painter.drawLine(tab.right() - 1, tab.top() + 1, tab.right() - 1, tab.top() + 1);
         painter.drawLine(tab.right(), tab.top() + 2, tab.right(), bottom);
         painter.setPen(shadow);
         painter.drawLine(tab.right() - 1, tab.top() + 2, tab.right() - 1, bottom);
         if (selected) // the active tab opens into its page
-            painter.fillRect(tab.left() + 1, TabRowHeight, tab.width() - 3, 1, Colors::clBtnFace);
+            painter.fillRect(tab.left() + 2, TabRowHeight, tab.width() - 4, 2, Colors::clBtnFace);
 
         // Drawn whole, never elided: the five captions must read in full in their narrow tabs.
         QRect text = tab;
@@ -183,7 +191,7 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
             const QRect caption = painter.boundingRect(text, Qt::AlignCenter, page(i)->caption());
             QPen dotted(Colors::clBtnText, 1, Qt::DotLine);
             painter.setPen(dotted);
-            painter.drawRect(caption.adjusted(-2, 0, 1, -1));
+            painter.drawRect(caption.adjusted(-2, 0, 1, -1).intersected(tab.adjusted(2, 2, -3, 0)));
         }
     }
 }
