@@ -195,8 +195,7 @@ void BM_GridToggle(benchmark::State &state, Paint how)
 {
     const auto w = open(state);
     TStringGrid *grid = w->window.StringGrid1;
-    const QPoint cell = grid->mapTo(
-        &w->window, grid->contentsRect().topLeft() + grid->CellRect(5, 1).center());
+    const QPoint cell = grid->mapTo(&w->window, grid->cellWidgetRect(5, 1).center());
     // The first press also moves the focus into the notebook; that is no part of a toggle.
     w->mouse(QEvent::MouseButtonPress, cell, Qt::LeftButton);
     w->mouse(QEvent::MouseButtonRelease, cell, Qt::NoButton);

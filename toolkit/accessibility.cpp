@@ -301,7 +301,7 @@ public:
     {
         if (!isValid())
             return {};
-        return globalRect(grid()->CellRect(col_, row_).translated(grid()->contentsRect().topLeft()));
+        return globalRect(grid()->cellWidgetRect(col_, row_));
     }
     QAccessible::Role role() const override
     {

@@ -92,7 +92,7 @@ void TStringGrid::setCell(int ACol, int ARow, const QString &text)
     const bool listened = QAccessible::isActive();
     const TCellAccessibility before = listened ? cellAccessibility(ACol, ARow) : TCellAccessibility();
     cells_.insert(QPoint(ACol, ARow), text);
-    update(CellRect(ACol, ARow).translated(contentsRect().topLeft()));
+    update(cellWidgetRect(ACol, ARow));
     if (!listened || ACol < 0 || ACol >= colCount_ || ARow < 0 || ARow >= rowCount_)
         return;
     const TCellAccessibility after = cellAccessibility(ACol, ARow);
@@ -139,6 +139,11 @@ QRect TStringGrid::Selection() const
 QRect TStringGrid::CellRect(int ACol, int ARow) const
 {
     return QRect(ACol * (colWidth_ + 1), ARow * (rowHeight_ + 1), colWidth_, rowHeight_);
+}
+
+QRect TStringGrid::cellWidgetRect(int ACol, int ARow) const
+{
+    return CellRect(ACol, ARow).translated(contentsRect().topLeft());
 }
 
 QSize TStringGrid::sizeHint() const

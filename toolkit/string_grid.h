@@ -104,6 +104,8 @@ public:
     TCellAccessibility cellAccessibility(int ACol, int ARow) const;
 
     QRect CellRect(int ACol, int ARow) const;
+    // The same cell in the widget's own pixels, the edge included: for mapping and hit tests.
+    QRect cellWidgetRect(int ACol, int ARow) const;
     QPainter *Canvas() const { return canvas_; }
 
     QSize sizeHint() const override;

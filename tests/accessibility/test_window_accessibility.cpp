@@ -345,7 +345,7 @@ void TestWindowAccessibility::cellsNamedByChannel()
     QCOMPARE(iface->state().selectable, channel);
     // Only a channel cell can be pressed; header cells are plain.
     QCOMPARE(iface->actionInterface()->actionNames().isEmpty(), !channel);
-    const QRect r = grid->CellRect(cell.x(), cell.y()).translated(grid->contentsRect().topLeft());
+    const QRect r = grid->cellWidgetRect(cell.x(), cell.y());
     QCOMPARE(iface->rect(), QRect(grid->mapToGlobal(r.topLeft()), r.size()));
     QCOMPARE(table->childAt(iface->rect().center().x(), iface->rect().center().y()), iface);
 }
@@ -373,8 +373,7 @@ void TestWindowAccessibility::tickFollowsTheMark()
     QFETCH(bool, checked);
     TStringGrid *grid = uhf ? w->StringGrid2 : w->StringGrid1;
     QAccessibleInterface *iface = accessible(grid)->child(cell.y() * grid->ColCount() + cell.x());
-    const QPoint pos = d->at(grid, grid->CellRect(cell.x(), cell.y()).center()
-                                       + grid->contentsRect().topLeft());
+    const QPoint pos = d->at(grid, grid->cellWidgetRect(cell.x(), cell.y()).center());
     for (QChar action : actions) {
         if (action == 'c')
             d->click(pos);
@@ -424,11 +423,9 @@ void TestWindowAccessibility::cellsAsATable()
     QVERIFY(!table->cellAt(0, 11));
 
     // The selection spans from the anchor to the current cell, as drawn.
-    d->click(d->at(w->StringGrid2, w->StringGrid2->CellRect(2, 1).center()
-                                       + w->StringGrid2->contentsRect().topLeft()));
+    d->click(d->at(w->StringGrid2, w->StringGrid2->cellWidgetRect(2, 1).center()));
     QTest::mouseClick(d->handle(), Qt::LeftButton, Qt::ShiftModifier,
-                      d->at(w->StringGrid2, w->StringGrid2->CellRect(3, 2).center()
-                                                + w->StringGrid2->contentsRect().topLeft()));
+                      d->at(w->StringGrid2, w->StringGrid2->cellWidgetRect(3, 2).center()));
     QCOMPARE(table->selectedCellCount(), 4);
     QVERIFY(table->cellAt(2, 3)->state().selected);
     QVERIFY(!table->cellAt(3, 3)->state().selected);

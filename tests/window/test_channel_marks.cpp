@@ -49,7 +49,7 @@ private slots:
 private:
     QPoint cell(const TStringGrid *grid, int c, int r) const
     {
-        return d->at(grid, grid->contentsRect().topLeft() + grid->CellRect(c, r).center());
+        return d->at(grid, grid->cellWidgetRect(c, r).center());
     }
     void clickCell(const TStringGrid *grid, int c, int r) { d->click(cell(grid, c, r)); }
     void wheelTowardsUser(QWidget *target)
@@ -109,16 +109,15 @@ void TestChannelMarks::gridsLookAfterStart()
 {
     for (TStringGrid *g : {w->StringGrid1, w->StringGrid2}) {
         const QImage image = g->grab().toImage();
-        const QPoint origin = g->contentsRect().topLeft();
         for (int r = 1; r < g->RowCount(); ++r)
             for (int c = 1; c < g->ColCount(); ++c) {
-                const QRect rect = g->CellRect(c, r).translated(origin);
+                const QRect rect = g->cellWidgetRect(c, r);
                 QCOMPARE(image.pixelColor(rect.topLeft()), Colors::clWhite);
                 QCOMPARE(image.pixelColor(rect.center()), Colors::clWhite);
                 QCOMPARE(image.pixelColor(rect.bottomRight()), Colors::clWhite);
             }
         // A grey header with a black number in it.
-        const QRect header = g->CellRect(2, 0).translated(origin);
+        const QRect header = g->cellWidgetRect(2, 0);
         QCOMPARE(image.pixelColor(header.bottomRight() - QPoint(2, 2)), Colors::clBtnFace);
         bool ink = false;
         for (int y = header.top() + 2; y < header.bottom(); ++y)
@@ -200,10 +199,8 @@ void TestChannelMarks::shiftClickAndDragMarkOnlyTheFirstCell()
 
     // The drag's cells show white under the selection: the marks alone are painted.
     const QImage image = w->StringGrid2->grab().toImage();
-    const QPoint origin = w->StringGrid2->contentsRect().topLeft();
-    QCOMPARE(image.pixelColor(w->StringGrid2->CellRect(4, 3).translated(origin).center()),
-             Colors::clWhite);
-    QCOMPARE(image.pixelColor(w->StringGrid2->CellRect(2, 2).translated(origin).center()),
+    QCOMPARE(image.pixelColor(w->StringGrid2->cellWidgetRect(4, 3).center()), Colors::clWhite);
+    QCOMPARE(image.pixelColor(w->StringGrid2->cellWidgetRect(2, 2).center()),
              Colors::clBlue);
 }
 
@@ -243,8 +240,7 @@ void TestChannelMarks::tabbingInMarksNothingAndShowsTheFocus()
 {
     tabTo(w->StringGrid1);
     const QImage focused = w->StringGrid1->grab().toImage();
-    const QRect current =
-        w->StringGrid1->CellRect(1, 1).translated(w->StringGrid1->contentsRect().topLeft());
+    const QRect current = w->StringGrid1->cellWidgetRect(1, 1);
     QCOMPARE(focused.pixelColor(current.topLeft()), Colors::clBlack);
     QCOMPARE(focused.pixelColor(current.topLeft() + QPoint(1, 0)), Colors::clWhite);
     QCOMPARE(focused.pixelColor(current.center()), Colors::clWhite);
@@ -281,8 +277,7 @@ void TestChannelMarks::markedCellIsSolidBlue()
     clickCell(w->StringGrid1, 5, 1);
     tabTo(w->Edit8);
     const QImage image = w->StringGrid1->grab().toImage();
-    const QRect rect =
-        w->StringGrid1->CellRect(5, 1).translated(w->StringGrid1->contentsRect().topLeft());
+    const QRect rect = w->StringGrid1->cellWidgetRect(5, 1);
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             QCOMPARE(image.pixelColor(x, y), Colors::clBlue);

@@ -450,12 +450,11 @@ void TestRandomInput::checkPaintedMarks()
     TStringGrid *const grids[2] = {w->StringGrid1, w->StringGrid2};
     for (int g = 0; g < 2; ++g) {
         const QImage image = grids[g]->grab().toImage();
-        const QPoint origin = grids[g]->contentsRect().topLeft();
         for (int r = 1; r < grids[g]->RowCount(); ++r)
             for (int c = 1; c < grids[g]->ColCount(); ++c) {
                 const bool marked = marks[g][c + grids[g]->ColCount() * r];
                 const QColor colour =
-                    image.pixelColor(grids[g]->CellRect(c, r).translated(origin).center());
+                    image.pixelColor(grids[g]->cellWidgetRect(c, r).center());
                 expect(colour == (marked ? Colors::clBlue : Colors::clWhite),
                        QStringLiteral("StringGrid%1 cell (%2, %3) painted %4")
                            .arg(g + 1).arg(c).arg(r).arg(colour.name()));
@@ -511,7 +510,7 @@ QPoint TestRandomInput::aimedPoint(QString &aim)
         const int cell = (index / 2) % cells;
         const int c = cell % g->ColCount(), r = cell / g->ColCount();
         aim = QStringLiteral("%1 cell (%2, %3)").arg(g->objectName()).arg(c).arg(r);
-        return pointIn(g, g->CellRect(c, r).translated(g->contentsRect().topLeft()));
+        return pointIn(g, g->cellWidgetRect(c, r));
     }
     case 5: {
         const TLabel *labels[] = {w->Label1, w->Label2,  w->Label3,  w->Label4,
