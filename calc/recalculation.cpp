@@ -53,11 +53,10 @@ std::string frequencyForm(double value)
 {
     // std::round goes half away from zero; to_chars ignores the locale.
     const double hundredths = std::round(value * 100) / 100;
-    char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, hundredths, std::chars_format::fixed, 2);
-    if (ec != std::errc{})
-        return padLeft("inf", 5); // only for values beyond any frequency; never from the table
+    // Room for the integer digits of the largest double, so the conversion cannot fail.
+    char buffer[std::numeric_limits<double>::max_exponent10 + 8];
+    char *end =
+        std::to_chars(buffer, buffer + sizeof buffer, hundredths, std::chars_format::fixed, 2).ptr;
     return padLeft(std::string(buffer, end), 5);
 }
 

@@ -172,6 +172,10 @@ void TestCalc::numberForms()
     };
     for (const auto &[value, text] : frequencies)
         QCOMPARE(frequencyForm(value), std::string(text));
+    const std::string huge = frequencyForm(1e300); // never cut, whatever the size
+    QCOMPARE(huge.size(), std::size_t(304));
+    QCOMPARE(huge.substr(0, 4), std::string("1000"));
+    QCOMPARE(huge.substr(301), std::string(".00"));
     const std::pair<int, const char *> sizes[] = {
         {0, "    0"}, {6, "    6"}, {663, "  663"}, {1327, " 1327"}, {12345, "12345"},
         {123456, "123456"}, {-3, "   -3"},
