@@ -11,7 +11,7 @@ namespace {
 
 const QColor Olive{128, 128, 0};
 
-QImage screen(const VOvadi &w) { return const_cast<VOvadi &>(w).grab().toImage(); }
+QImage screen(VOvadi &w) { return w.grab().toImage(); }
 
 bool hasColour(const QImage &image, const QColor &colour)
 {
