@@ -165,7 +165,8 @@ BENCHMARK_CAPTURE(BM_StepperClick, dirty, Paint::Dirty);
 BENCHMARK_CAPTURE(BM_StepperClick, whole, Paint::Whole);
 
 // The right arrow key on the focused notebook: the next page (round all five), its recalculation
-// with boxes shown and hidden, and the new page's drawing or labels and grids.
+// with boxes shown and hidden, and the new page's drawing or labels and grids. Every page has been
+// shown before, as after the first round.
 void BM_PageSwitch(benchmark::State &state, Paint how)
 {
     const auto w = open(state);
@@ -187,6 +188,45 @@ void BM_PageSwitch(benchmark::State &state, Paint how)
 BENCHMARK_CAPTURE(BM_PageSwitch, none, Paint::None);
 BENCHMARK_CAPTURE(BM_PageSwitch, dirty, Paint::Dirty);
 BENCHMARK_CAPTURE(BM_PageSwitch, whole, Paint::Whole);
+
+// The right arrow key onto a drawing's page that has never been shown, in a fresh window each
+// time: the drawing is read and converted for the screen on this first paint. The argument is
+// the page turned to; the page before it was shown first (for the first drawing, the marking page
+// the window opens on).
+void BM_FirstPageSwitch(benchmark::State &state, Paint how)
+{
+    const int page = int(state.range(0));
+    std::unique_ptr<OpenWindow> w;
+    long long paints = 0;
+    bool turned = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (w) {
+            paints += w->counter.paints;
+            turned = turned && w->window.TabbedNotebook1->pageIndex() == page;
+        }
+        w.reset();
+        w = open(state);
+        TTabbedNotebook *notebook = w->window.TabbedNotebook1;
+        if (page > 0)
+            notebook->setPageIndex(page - 1);
+        notebook->setFocus(Qt::TabFocusReason);
+        w->settle();
+        state.ResumeTiming();
+        w->key(QEvent::KeyPress, Qt::Key_Right);
+        w->key(QEvent::KeyRelease, Qt::Key_Right);
+        w->paint(how);
+    }
+    if (w) {
+        paints += w->counter.paints;
+        turned = turned && w->window.TabbedNotebook1->pageIndex() == page;
+    }
+    if (!turned)
+        state.SkipWithError("the key did not turn to the page");
+    state.counters["paints"] = benchmark::Counter(double(paints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_FirstPageSwitch, dirty, Paint::Dirty)->DenseRange(0, 3)->Iterations(60);
+BENCHMARK_CAPTURE(BM_FirstPageSwitch, whole, Paint::Whole)->DenseRange(0, 3)->Iterations(60);
 
 // A left press and release on one channel cell of the metre-band grid: the mark toggled on the
 // press, the cell and the mean label repainted. The same cell each time, so marked and unmarked

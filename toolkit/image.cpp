@@ -16,13 +16,33 @@ TImage::TImage(QWidget *parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QImage &picture)
 {
+    file_.clear();
     picture_ = picture;
-    shown_ = QPixmap::fromImage(picture);
+    shown_ = QPixmap();
     update();
+}
+
+void TImage::setPictureFile(const QString &path)
+{
+    file_ = path;
+    picture_ = QImage();
+    shown_ = QPixmap();
+    update();
+}
+
+const QImage &TImage::picture() const
+{
+    if (!file_.isEmpty()) {
+        picture_ = loadPicture(file_);
+        file_.clear();
+    }
+    return picture_;
 }
 
 void TImage::paintEvent(QPaintEvent *)
 {
+    if (shown_.isNull() && !picture().isNull())
+        shown_ = QPixmap::fromImage(picture_);
     QPainter painter(this);
     // Drawn in device pixels so a scaled screen still shows the picture sharp, by whole pixels.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QString>
 #include <QWidget>
 
 // Reads a picture of the program's own, a BMP or PNG named by its suffix, with Qt's built-in
@@ -16,7 +17,10 @@ public:
     explicit TImage(QWidget *parent = nullptr);
 
     void setPicture(const QImage &picture);
-    const QImage &picture() const { return picture_; }
+    // The picture is read from the file when it is first shown or asked for: a drawing on a page
+    // not yet turned to costs nothing at start-up.
+    void setPictureFile(const QString &path);
+    const QImage &picture() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -24,6 +28,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QImage picture_;
-    QPixmap shown_; // converted once: an indexed image would be converted on every paint
+    mutable QString file_; // still to be read into picture_
+    mutable QImage picture_;
+    QPixmap shown_; // converted on the first paint: an indexed image would be converted on every one
 };

@@ -142,13 +142,13 @@ void VOvadi::defineControls()
     Edit8 = edit(this, "Edit8", {32, 24, 129, 24}, QStringLiteral("Edit8"));
 
     cuad_3 = place<TImage>(quad3Page, "cuad_3", {16, 8, 265, 209});
-    cuad_3->setPicture(loadPicture(QStringLiteral(":/pictures/cuad_3.bmp")));
+    cuad_3->setPictureFile(QStringLiteral(":/pictures/cuad_3.bmp"));
     Image1 = place<TImage>(quad2Page, "Image1", {16, 16, 265, 201});
-    Image1->setPicture(loadPicture(QStringLiteral(":/pictures/image1.bmp")));
+    Image1->setPictureFile(QStringLiteral(":/pictures/image1.bmp"));
     Image2 = place<TImage>(yagiPage, "Image2", {16, 16, 265, 201});
-    Image2->setPicture(loadPicture(QStringLiteral(":/pictures/image2.bmp")));
+    Image2->setPictureFile(QStringLiteral(":/pictures/image2.bmp"));
     Image3 = place<TImage>(zPage, "Image3", {16, 16, 265, 201});
-    Image3->setPicture(loadPicture(QStringLiteral(":/pictures/image3.bmp")));
+    Image3->setPictureFile(QStringLiteral(":/pictures/image3.bmp"));
 
     const QFont heading = makeFont(QStringLiteral("Arial Narrow"), 12, FontStyle::Bold);
     const QFont mean = makeFont(QStringLiteral("Arial Narrow"), 13);

@@ -1,10 +1,14 @@
-// The edit box, the label and the form's anchoring on their own, outside the program's window.
+// The edit box, the label, the picture and the form's anchoring on their own, outside the
+// program's window.
 
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
+#include "toolkit/image.h"
 #include "toolkit/label.h"
 
+#include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestControls : public QObject {
@@ -14,6 +18,7 @@ private slots:
     void editRaisesOnChangeOnlyForADifferentText();
     void editSelectsAllWhenReachedByKeyboard();
     void labelTakesItsClicks();
+    void imageShowsTheLastPictureGiven();
     void anchoredToTheBottomAlone_data();
     void anchoredToTheBottomAlone();
 };
@@ -82,6 +87,54 @@ void TestControls::labelTakesItsClicks()
     // A new caption resizes an auto-sized label.
     label->setCaption(QStringLiteral("Средний канал - 40"));
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+namespace {
+
+QImage squares(QColor left, QColor right)
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 6, 8, left);
+    painter.fillRect(6, 0, 6, 8, right);
+    return image;
+}
+
+} // namespace
+
+// A picture given by its file is read when first shown or asked for; whichever was given last,
+// file or image, is what shows, however often it changes before or after a paint.
+void TestControls::imageShowsTheLastPictureGiven()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bmp = dir.filePath(QStringLiteral("a.bmp"));
+    const QString png = dir.filePath(QStringLiteral("b.png"));
+    const QImage fromBmp = squares(Qt::red, Qt::blue);
+    const QImage fromPng = squares(Qt::green, Qt::black);
+    const QImage given = squares(Qt::yellow, Qt::white);
+    QVERIFY(fromBmp.save(bmp));
+    QVERIFY(fromPng.save(png));
+
+    TImage image;
+    image.resize(12, 8);
+    image.setPictureFile(bmp);
+    image.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&image));
+    const auto shown = [&] { return image.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QCOMPARE(shown(), fromBmp);
+    QCOMPARE(image.picture().convertToFormat(QImage::Format_RGB32), fromBmp);
+
+    image.setPicture(given);
+    QCOMPARE(shown(), given);
+    image.setPictureFile(png);
+    QCOMPARE(image.picture().convertToFormat(QImage::Format_RGB32), fromPng);
+    QCOMPARE(shown(), fromPng);
+    // Replaced before it was ever read or painted.
+    image.setPictureFile(bmp);
+    image.setPicture(given);
+    QCOMPARE(shown(), given);
+    QCOMPARE(image.picture(), given);
 }
 
 void TestControls::anchoredToTheBottomAlone_data()
