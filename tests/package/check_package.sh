@@ -26,6 +26,9 @@ for dep in libqt6widgets6 libqt6gui6 fonts-liberation; do
 done
 
 dpkg-deb -x "$deb" "$work/root"
+# Its libraries are all the system's: a run path would be searched before the system's directories.
+runpath=$(readelf -d "$work/root/usr/bin/antenna-calc" | grep -E '\((RPATH|RUNPATH)\)' || true)
+[ -z "$runpath" ] || fail "the program carries a run path: $runpath"
 desktop-file-validate "$work/root/usr/share/applications/antenna-calc.desktop" ||
     fail "desktop entry"
 grep -q '^Icon=antenna-calc$' "$work/root/usr/share/applications/antenna-calc.desktop" ||
