@@ -6,7 +6,8 @@
 // (the directory argument defaults to the source tree's window/pictures). Everything is drawn
 // pixel by pixel from the coordinate tables below, with hand-made letters, so that the same
 // source always gives the same bytes. Qt writes no 4-bit BMP, so the BMP and ICO files are
-// written here byte by byte; Qt only writes the PNG copy of the icon.
+// written here byte by byte; Qt only writes the PNG and XPM copies of the icon. The window reads
+// the XPM, which Qt's own reader decodes with no image library.
 
 #include <QImage>
 
@@ -398,7 +399,8 @@ bool writeBmp(const std::string &path, const Canvas &canvas)
     return save(path, file.data + info.data);
 }
 
-bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Canvas &canvas)
+bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std::string &xpmPath,
+               const Canvas &canvas)
 {
     const int maskStride = (canvas.w + 31) / 32 * 4;
     Canvas colours = canvas;
@@ -445,6 +447,10 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Can
         std::fprintf(stderr, "cannot write %s\n", pngPath.c_str());
         return false;
     }
+    if (!png.save(QString::fromStdString(xpmPath), "XPM")) {
+        std::fprintf(stderr, "cannot write %s\n", xpmPath.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -459,6 +465,7 @@ int main(int argc, char **argv)
                     && writeBmp(dir + "/image3.bmp", twoSquares())
                     && writeBmp(dir + "/up_glyph.bmp", arrowGlyph(true))
                     && writeBmp(dir + "/down_glyph.bmp", arrowGlyph(false))
-                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", iconImage());
+                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", dir + "/mainicon.xpm",
+                                 iconImage());
     return ok ? 0 : 1;
 }

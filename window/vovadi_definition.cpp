@@ -88,7 +88,8 @@ void VOvadi::defineControls()
 {
     setObjectName(QStringLiteral("Zizoz"));
     setWindowTitle(QStringLiteral("РАСЧЕТ  АНТЕН"));
-    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/pictures/mainicon.png")))));
+    // The icon's XPM copy: Qt reads it itself, where a PNG would need the PNG library's pages.
+    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/pictures/mainicon.xpm")))));
     setFont(makeFont(QStringLiteral("System"), 13));
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);

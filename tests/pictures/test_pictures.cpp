@@ -574,6 +574,8 @@ void TestPictures::icon()
 
     const QImage png(resource("mainicon", ".png"));
     QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
+    const QImage xpm(resource("mainicon", ".xpm"));
+    QCOMPARE(xpm.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
 
     const QIcon qicon(resource("mainicon", ".ico"));
     QVERIFY(qicon.availableSizes().contains(QSize(32, 32)));
