@@ -206,6 +206,7 @@ class Program:
     def __init__(self, desktop):
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
+        self.end_checked = False
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         # A sanitized build keeps its options; the list of suppressions it used is no fault.
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -384,12 +385,13 @@ class DesktopTest(unittest.TestCase):
         if self.program.process.poll() is None:
             self.program.close_through_window_manager()
             self.assert_ended_cleanly("closing the window through the window manager")
-        else:
+        elif not self.program.end_checked:
             self.assert_ended_cleanly("the program had ended before the test did")
 
     def assert_ended_cleanly(self, how):
         """Exit code 0 and nothing on stderr; either failure shows all that the program wrote
         there, a sanitizer's report above all."""
+        self.program.end_checked = True
         code = self.program.wait_exit()
         stderr = self.program.stderr()
         if code != 0 or stderr:
