@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the built tree into a scratch prefix with `cmake --install` and checks the installed
+# program, manual page, desktop entry, metainfo and icons; and that the committed pictures and
+# icons are the ones tools/draw_pictures draws.
+#   check_install.sh <source dir> <build dir> <icon_lookup> <draw_pictures>
+set -euo pipefail
+src=$1 build=$2 lookup=$3 draw=$4
+. "$src/tests/package/installed_files.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/root/usr" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install"; }
+[ -x "$work/root/usr/bin/antenna-calc" ] || fail "no program in bin/"
+[ -f "$work/root/usr/share/man/man1/antenna-calc.1" ] || fail "no manual page"
+check_installed "$work/root" "$lookup"
+
+mkdir "$work/pictures" "$work/icons"
+"$draw" "$work/pictures" "$work/icons" || fail "draw_pictures"
+for f in "$work"/pictures/*; do
+    cmp "$f" "$src/window/pictures/$(basename "$f")" || fail "window/pictures/$(basename "$f") is not what draw_pictures draws"
+done
+diff -r "$work/icons" "$src/packaging/icons" || fail "packaging/icons is not what draw_pictures draws"
+echo "installed tree checked"
