@@ -14,7 +14,8 @@ git -C "$src" ls-files -z --cached --others --exclude-standard |
     tar -C "$src" --null --files-from - --ignore-failed-read -c 2>/dev/null | tar -C "$work/antenna-calc" -x
 (cd "$work/antenna-calc" && DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
     { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
-deb=$work/antenna-calc_1.0_amd64.deb
+name=antenna-calc_$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)_$(dpkg --print-architecture)
+deb=$work/$name.deb
 [ -f "$deb" ] || { ls "$work"; fail "no $deb"; }
 
 echo "contents of $(basename "$deb"):"
@@ -46,7 +47,7 @@ check_installed "$work/root" "$lookup"
 # Errors and warnings fail; info and pedantic tags are shown for review.
 status=0
 lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 \
-    "$work/antenna-calc_1.0_amd64.changes" >"$work/lintian.log" 2>&1 || status=$?
+    "$work/$name.changes" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || echo "lintian: no tag"
 [ "$status" -eq 0 ] || fail "lintian (exit status $status)"
 echo "package $(basename "$deb") checked"
