@@ -11,6 +11,7 @@ loaded machine only makes the tests slower.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -78,9 +79,11 @@ class Shot:
     """One screenshot of the whole screen, 8-bit RGB."""
 
     def __init__(self, ppm):
-        magic, width, height, maxval, data = ppm.split(maxsplit=4)
-        assert magic == b"P6" and int(maxval) == 255, "unexpected screenshot format"
-        self.width, self.height, self.data = int(width), int(height), data
+        # Exactly one whitespace byte ends the header: the first pixel may itself start with one.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        assert header, "unexpected screenshot format"
+        self.width, self.height = int(header[1]), int(header[2])
+        self.data = ppm[header.end():]
 
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
