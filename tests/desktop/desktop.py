@@ -123,11 +123,12 @@ def load_picture(name):
 
 
 class Desktop:
-    """A private X server with a window manager on it."""
+    """A private X server with a window manager on it, or bare: there no window is ever given
+    the keyboard while the pointer stays off it."""
 
     running = []
 
-    def __init__(self, screen=SCREEN):
+    def __init__(self, screen=SCREEN, window_manager=True):
         Desktop.running.append(self)
         self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
         self.runtime = self.dir / "runtime"
@@ -149,6 +150,9 @@ class Desktop:
             "DISPLAY": self.display,
             "LANG": "C.UTF-8",
         }
+        if not window_manager:
+            self.xdotool("mousemove", 0, 0)
+            return
         self.openbox = self._spawn(["openbox"], "openbox.log")
         # The window manager is up once it has announced itself on the root window.
         if not poll(lambda: b"window id" in self.run(
