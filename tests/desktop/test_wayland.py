@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
-"""The window on a Wayland compositor: drawn pixel for pixel as on X11, under the id and the title
-a task bar looks for, and with nothing written on stderr.
+#!/usr/bin/python3
+"""The window on a Wayland compositor: the start screen and every page drawn pixel for pixel as
+on X11, under the id and the title a task bar looks for, and with nothing written on stderr.
 
 The compositor has no keyboard, so its window is never active; the X11 rendering it is held to is
-taken the same way, on a bare X server with the pointer off the window."""
+taken the same way, on a bare X server with the pointer off the window. The pages are chosen over
+the accessibility bus, on X11 and on Wayland alike."""
 
 import os
 import tempfile
@@ -15,6 +16,8 @@ import wayland as w
 
 CLIENT = (479, 298)
 HIGHLIGHT = (0, 120, 215)  # selected text in a box with the keyboard
+# The states compared: the start screen, then the pages as the tabs are pressed in turn.
+STATES = ["start"] + d.PAGES
 
 
 def evidence_folder():
@@ -24,17 +27,26 @@ def evidence_folder():
     return Path(tempfile.mkdtemp(prefix="antenna-wayland-failure-"))
 
 
+def as_shot(rows):
+    return d.Shot(b"P6 %d %d 255\n" % CLIENT + b"".join(rows))
+
+
 class Wayland(unittest.TestCase):
-    """One X11 run for the reference, then one run on the compositor for all the tests."""
+    """One X11 run for the references, then one run on the compositor for all the tests."""
 
     maxDiff = None  # the whole of what was written on stderr
 
     @classmethod
     def setUpClass(cls):
-        cls.reference = cls.x11_reference()
+        cls.reference = cls.x11_references()
         cls.weston = w.Weston()
+        cls.weston.env.update(w.accessible_env())
         cls.program = w.WaylandProgram(cls.weston)
-        cls.screen, cls.box = cls.wait_for_window()
+        try:
+            cls.seen = cls.wayland_states()
+        except BaseException:
+            cls.tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
@@ -42,71 +54,101 @@ class Wayland(unittest.TestCase):
         cls.weston.close()
 
     @classmethod
-    def x11_reference(cls):
-        """The client area on X11 as it first shows, the window without the keyboard."""
+    def x11_references(cls):
+        """The client area on X11 in each state, the window without the keyboard."""
         desktop = d.Desktop(window_manager=False)
+        desktop.env.update(w.accessible_env())
+        program = None
         try:
             program = d.Program(desktop)
-            try:
-                shot = program.wait_for(lambda s: d.raised_tabs(s)
-                                        and d.WHITE in s.colours(*d.EDIT8))
+            references = {}
+            shot = program.wait_for(lambda s: d.raised_tabs(s) and d.WHITE in s.colours(*d.EDIT8))
+            tabs = w.Tabs(program.process.pid)
+            for state in STATES:
+                if state != "start":
+                    index = d.PAGES.index(state)
+                    tabs.press(index)
+                    shot = program.wait_for(lambda s: d.raised_tabs(s) == [index])
                 shot = shot and program.stable_shot((0, 0) + CLIENT)
                 if shot is None:
-                    raise AssertionError("the window did not show on X11; stderr: "
-                                         + program.stderr())
+                    raise AssertionError("%s did not show on X11; stderr: %s"
+                                         % (state, program.stderr()))
                 if HIGHLIGHT in shot.colours(*d.EDIT2):
                     raise AssertionError("the window on the bare X server has the keyboard")
-                if program.stderr():
-                    raise AssertionError("the program wrote on stderr on X11: "
-                                         + program.stderr())
-                return shot.rect(0, 0, *CLIENT)
-            finally:
-                program.kill()
+                references[state] = shot.rect(0, 0, *CLIENT)
+            if program.stderr():
+                raise AssertionError("the program wrote on stderr on X11: " + program.stderr())
+            return references
         finally:
+            if program:
+                program.kill()
             desktop.close()
 
     @classmethod
-    def wait_for_window(cls):
-        """The screen once the window is on it and two screenshots in a row agree."""
+    def wayland_states(cls):
+        seen = {}
+        tabs = None
+        for state in STATES:
+            if state == "start":
+                ready = lambda s: d.raised_tabs(s) and d.WHITE in s.colours(*d.EDIT8)
+            else:
+                if tabs is None:
+                    tabs = w.Tabs(cls.program.process.pid)
+                index = d.PAGES.index(state)
+                tabs.press(index)
+                ready = lambda s: d.raised_tabs(s) == [index]
+            found = cls.settled(ready)
+            if not found:
+                folder = evidence_folder()
+                cls.weston.shot().save_png(folder / "wayland-screen.png")
+                raise AssertionError("%s did not show on Wayland (screenshot: %s); stderr: %s"
+                                     % (state, folder, cls.program.other_stderr()))
+            cls.screen, cls.box, seen[state] = found
+        return seen
+
+    @classmethod
+    def settled(cls, ready):
+        """The screen, the window's box and its client area once the client area shows a state
+        and two screenshots in a row agree."""
         last = [None]
 
-        def settled():
+        def look():
             shot = cls.weston.shot()
             box = w.window_box(shot)
-            now = box and shot.rect(*box)
-            done = now and now == last[0]
-            last[0] = now
-            return done and (shot, box)
-        found = d.poll(settled)
-        if not found:
-            raise AssertionError("the window did not show on Wayland; stderr: "
-                                 + cls.program.other_stderr())
-        return found
+            if not box:
+                return None
+            origin = cls.client_origin(box)
+            rows = shot.rect(*origin, *CLIENT)
+            done = rows == last[0] and ready(d.ClientShot(shot, origin))
+            last[0] = rows
+            return done and (shot, box, rows)
+        return d.poll(look)
 
-    def client_area(self):
-        """The client area's top-left corner on the screen. The program draws its own title bar
-        and an even border on the other three sides around the client area."""
-        x, y, width, height = self.box
+    @staticmethod
+    def client_origin(box):
+        """The client area's top-left corner on the screen. Qt draws the window's title bar above
+        the client area and an even border on the other three sides."""
+        x, y, width, height = box
         side = (width - CLIENT[0]) // 2
         return x + side, y + height - side - CLIENT[1]
 
-    def test_start_screen_as_on_x11(self):
-        x, y = self.client_area()
-        seen = self.screen.rect(x, y, *CLIENT)
-        if seen == self.reference:
-            return
-        differing = [(col, row) for row, (a, b) in enumerate(zip(seen, self.reference))
-                     for col in range(CLIENT[0]) if a[3 * col:3 * col + 3] != b[3 * col:3 * col + 3]]
-        folder = evidence_folder()
-        self.screen.save_png(folder / "wayland-screen.png")
-        reference = d.Shot(b"P6 %d %d 255\n" % CLIENT + b"".join(self.reference))
-        reference.save_png(folder / "x11-client-area.png")
-        self.fail("%d pixels differ from X11, first at %s (window at %s; screenshots: %s)"
-                  % (len(differing), differing[:5], self.box, folder))
+    def test_states_as_on_x11(self):
+        for state in STATES:
+            with self.subTest(state=state):
+                seen, reference = self.seen[state], self.reference[state]
+                if seen == reference:
+                    continue
+                differing = [(x, y) for y, (a, b) in enumerate(zip(seen, reference))
+                             for x in range(CLIENT[0]) if a[3 * x:3 * x + 3] != b[3 * x:3 * x + 3]]
+                folder = evidence_folder()
+                as_shot(seen).save_png(folder / ("wayland-%s.png" % STATES.index(state)))
+                as_shot(reference).save_png(folder / ("x11-%s.png" % STATES.index(state)))
+                self.fail("%d pixels differ from X11, first at %s (screenshots: %s)"
+                          % (len(differing), differing[:5], folder))
 
     def test_window_is_its_drawing(self):
         # The window's geometry as the program gave it to the compositor is what was found on the
-        # screen, so the client area above was cut out of the window and nothing else.
+        # screen, so the client areas above were cut out of the window and nothing else.
         geometry = self.program.requests("set_window_geometry")
         self.assertTrue(geometry, "no set_window_geometry in the trace")
         self.assertEqual(geometry[-1], "0, 0, %d, %d" % self.box[2:])

@@ -1,8 +1,9 @@
 """Runs the built program on a private headless Wayland compositor (weston, drawing with pixman
 into memory) and reads back what it shows through the compositor's screenshooter.
 
-Nothing can be typed or clicked there: the compositor has no input devices. So the program is
-only looked at, and it is stopped by a signal rather than closed by a person.
+Nothing can be typed or clicked there: the compositor has no input devices. The program is
+worked over the accessibility bus instead, as a screen reader would, on a D-Bus session of the
+test's own; and it is stopped by a signal rather than closed by a person.
 """
 
 import os
@@ -169,9 +170,80 @@ def window_box(shot):
     if not rows:
         return None
     y0, y1 = rows[0], rows[-1]
-    cols = [x for x in range(shot.width)
-            if set(shot.colours(x, y0, 1, y1 - y0 + 1)) != {BACKGROUND}]
+    empty = bytes(BACKGROUND) * (y1 - y0 + 1)
+    cols = [x for x in range(shot.width) if b"".join(shot.rect(x, y0, 1, y1 - y0 + 1)) != empty]
     return cols[0], y0, cols[-1] - cols[0] + 1, y1 - y0 + 1
+
+
+# Over the accessibility bus (AT-SPI), with Debian's python3-pyatspi.
+
+def _children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def _descendants(accessible):
+    stack = [accessible]
+    while stack:
+        node = stack.pop()
+        if node is not None:
+            yield node
+            stack.extend(_children(node))
+
+
+def enable_accessibility():
+    """Sets the accessibility bus' IsEnabled, as a screen reader's start does."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, int(d.TIMEOUT * 1000), None)
+
+
+def accessible_env():
+    """What a program needs to be found on the accessibility bus of this session."""
+    return {"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+
+class Tabs:
+    """The notebook's tabs of one run of the program, pressed as a screen reader presses them."""
+
+    def __init__(self, pid):
+        import pyatspi
+        self.pyatspi = pyatspi
+
+        def tab_list():
+            try:
+                for app in _children(pyatspi.Registry.getDesktop(0)):
+                    if app is not None and app.get_process_id() == pid:
+                        lists = [a for a in _descendants(app)
+                                 if a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+                        if len(lists) == 1 and lists[0].childCount == len(d.PAGES):
+                            return lists[0]
+            except Exception:  # the tree may be in flux while the program starts
+                return None
+            return None
+        found = d.poll(tab_list)
+        if not found:
+            raise RuntimeError("the notebook's tabs did not show on the accessibility bus")
+        self.tabs = _children(found)
+
+    def selected(self):
+        chosen = []
+        for i, tab in enumerate(self.tabs):
+            tab.clear_cache()
+            if self.pyatspi.STATE_SELECTED in tab.getState().getStates():
+                chosen.append(i)
+        return chosen
+
+    def press(self, index):
+        action = self.tabs[index].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise RuntimeError("tab %d offers %s, not Press" % (index, names))
+        action.doAction(names.index("Press"))
+        if not d.poll(lambda: self.selected() == [index]):
+            raise RuntimeError("tab %d was not chosen: %s" % (index, self.selected()))
 
 
 def _terminated(*_):
@@ -198,10 +270,32 @@ def main():
     if missing:
         print("skipped: no %s (./dev test installs them)" % ", ".join(missing))
         sys.exit(SKIPPED)
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-run-session"):
         if not shutil.which(tool):
             sys.exit("missing %s: ./dev test installs it" % tool)
+    if os.environ.get("ANTENNA_WAYLAND_SESSION") != os.path.abspath(sys.argv[0]):
+        sys.exit(_in_session(app_id, plugins))
     global APP_ID
     APP_ID = app_id
     signal.signal(signal.SIGTERM, _terminated)
+    enable_accessibility()
     unittest.main(module="__main__", verbosity=2)
+
+
+def _in_session(app_id, plugins):
+    """Runs the script again on a D-Bus session of its own, in a runtime directory of its own,
+    where the accessibility bus is started on demand. Nothing of the caller's desktop is passed
+    on."""
+    runtime = tempfile.mkdtemp(prefix="antenna-wayland-session-")  # mode 0700
+    try:
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "DISPLAY", "XDG_"))}
+        env.update(XDG_RUNTIME_DIR=runtime, HOME=runtime, LANG="C.UTF-8",
+                   XDG_CONFIG_HOME=os.path.join(runtime, "config"),
+                   XDG_CACHE_HOME=os.path.join(runtime, "cache"),
+                   ANTENNA_WAYLAND_SESSION=os.path.abspath(sys.argv[0]))
+        argv = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(sys.argv[0]),
+                d.PROGRAM, app_id, str(plugins), *sys.argv[1:]]
+        return subprocess.run(argv, env=env, preexec_fn=d._die_with_parent).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
