@@ -81,7 +81,7 @@ class Weston:
         if not (self.runtime / self.socket).exists():
             return False
         shot = self.shot(check=False)
-        return shot is not None and set(shot.colours(0, 0, shot.width, shot.height)) == {BACKGROUND}
+        return shot is not None and shot.data == bytes(BACKGROUND) * (shot.width * shot.height)
 
     def _spawn(self, argv, log, **kwargs):
         with open(self.dir / log, "wb") as out:
@@ -159,7 +159,11 @@ class WaylandProgram:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait()
+            try:
+                self.process.wait(d.TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
 
 
 def window_box(shot):
@@ -213,15 +217,22 @@ class Tabs:
         self.pyatspi = pyatspi
 
         def tab_list():
+            # An earlier run of the program may linger on the bus a moment, and the tree may be
+            # in flux while the program starts: either only answers with errors.
             try:
-                for app in _children(pyatspi.Registry.getDesktop(0)):
-                    if app is not None and app.get_process_id() == pid:
-                        lists = [a for a in _descendants(app)
-                                 if a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
-                        if len(lists) == 1 and lists[0].childCount == len(d.PAGES):
-                            return lists[0]
-            except Exception:  # the tree may be in flux while the program starts
+                apps = _children(pyatspi.Registry.getDesktop(0))
+            except Exception:
                 return None
+            for app in apps:
+                try:
+                    if app is None or app.get_process_id() != pid:
+                        continue
+                    lists = [a for a in _descendants(app)
+                             if a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+                except Exception:
+                    continue
+                if len(lists) == 1 and lists[0].childCount == len(d.PAGES):
+                    return lists[0]
             return None
         found = d.poll(tab_list)
         if not found:
