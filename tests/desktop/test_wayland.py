@@ -146,7 +146,7 @@ class Wayland(unittest.TestCase):
                 self.fail("%d pixels differ from X11, first at %s (screenshots: %s)"
                           % (len(differing), differing[:5], folder))
 
-    def test_window_is_its_drawing(self):
+    def test_window_geometry_is_what_was_found(self):
         # The window's geometry as the program gave it to the compositor is what was found on the
         # screen, so the client areas above were cut out of the window and nothing else.
         geometry = self.program.requests("set_window_geometry")
