@@ -40,6 +40,8 @@ echo "Depends: $depends"
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
     grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 dpkg-deb -x "$deb" "$work/root"
 check_installed "$work/root" "$lookup"
