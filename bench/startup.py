@@ -245,8 +245,8 @@ def main():
     for floor, aims in (("text_floor", " (aim <= 1.05)"), ("bare_window", "")):
         time_ratio = statistics.median(times[ours]) / statistics.median(times[floor])
         rss_ratio = statistics.median(peaks[ours]) / statistics.median(peaks[floor])
-        print(f"ratio, ours / {floor}: start-up {time_ratio:.2f}{aims}, "
-              f"peak memory {rss_ratio:.2f}{aims}")
+        print(f"ratio, ours / {floor}: start-up {time_ratio:.3f}{aims}, "
+              f"peak memory {rss_ratio:.3f}{aims}")
 
 
 if __name__ == "__main__":
