@@ -1,6 +1,6 @@
-// The floor for start-up time and memory: the least a Qt Widgets program does to show one empty
-// window of the program's client size. bench/startup.py measures it,
-// the text floor and the program the same way.
+// The bare floor for start-up time and memory: the least a Qt Widgets program does to show one
+// empty window of the program's client size. bench/startup.py measures it, the text floor and the
+// program the same way.
 
 #include <QApplication>
 #include <QWidget>
