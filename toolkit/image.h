@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-// Reads a picture of the program's own, a BMP, PNG or XPM named by its suffix, with Qt's built-in
+// Reads a picture of the program's own, a BMP or PNG named by its suffix, with Qt's built-in
 // readers: left to guess, Qt would load and ask every image-format plugin first.
 QImage loadPicture(const QString &path);
 

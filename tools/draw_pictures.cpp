@@ -7,8 +7,8 @@
 // (the two directory arguments default to those two folders of the source tree). Everything is drawn
 // pixel by pixel from the coordinate tables below, with hand-made letters, so that the same
 // source always gives the same bytes. Qt writes no 4-bit BMP, so the BMP and ICO files are
-// written here byte by byte; Qt only writes the PNG files of the icon and its XPM copy, which the
-// window reads: Qt's own reader decodes it with no image library.
+// written here byte by byte, as is the icon's 32-bit BMP copy with its transparency, which the
+// window reads with the reader it reads the glyphs with; Qt only writes the PNG files of the icon.
 
 #include <QImage>
 
@@ -454,8 +454,49 @@ bool writeBmp(const std::string &path, const Canvas &canvas)
     return save(path, file.data + info.data);
 }
 
-// A PNG or XPM file, written by Qt.
-bool writeQtImage(const std::string &path, const Canvas &canvas, const char *format)
+// BITMAPV4HEADER with the four channel masks, and the rows bottom-up as blue, green, red and
+// alpha, so that the icon's transparency is kept.
+bool writeArgbBmp(const std::string &path, const Canvas &canvas)
+{
+    const unsigned imageBytes = unsigned(canvas.w * canvas.h * 4);
+    Bytes file;
+    file.u8('B');
+    file.u8('M');
+    file.u32(14 + 108 + imageBytes);
+    file.u32(0);
+    file.u32(14 + 108);
+    file.u32(108);
+    file.u32(unsigned(canvas.w));
+    file.u32(unsigned(canvas.h));
+    file.u16(1);
+    file.u16(32);
+    file.u32(3); // BI_BITFIELDS
+    file.u32(imageBytes);
+    file.u32(0);
+    file.u32(0);
+    file.u32(0);
+    file.u32(0);
+    file.u32(0x00ff0000); // red
+    file.u32(0x0000ff00); // green
+    file.u32(0x000000ff); // blue
+    file.u32(0xff000000); // alpha
+    file.u32(0x73524742); // 'sRGB': no end points or gamma follow
+    for (int i = 0; i < 12; ++i)
+        file.u32(0);
+    for (int y = canvas.h - 1; y >= 0; --y)
+        for (int x = 0; x < canvas.w; ++x) {
+            const std::uint8_t c = canvas.at(x, y);
+            const auto &rgb = Palette[c == Clear ? std::uint8_t(Black) : c];
+            file.u8(rgb[2]);
+            file.u8(rgb[1]);
+            file.u8(rgb[0]);
+            file.u8(c == Clear ? 0 : 255);
+        }
+    return save(path, file.data);
+}
+
+// A PNG file, written by Qt.
+bool writePng(const std::string &path, const Canvas &canvas)
 {
     QImage png(canvas.w, canvas.h, QImage::Format_ARGB32);
     for (int y = 0; y < canvas.h; ++y)
@@ -463,14 +504,14 @@ bool writeQtImage(const std::string &path, const Canvas &canvas, const char *for
             const std::uint8_t c = canvas.at(x, y);
             png.setPixel(x, y, c == Clear ? qRgba(0, 0, 0, 0) : qRgb(Palette[c][0], Palette[c][1], Palette[c][2]));
         }
-    if (!png.save(QString::fromStdString(path), format)) {
+    if (!png.save(QString::fromStdString(path), "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
     return true;
 }
 
-bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std::string &xpmPath,
+bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std::string &bmpPath,
                const Canvas &canvas)
 {
     const int maskStride = (canvas.w + 31) / 32 * 4;
@@ -505,8 +546,8 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std
     file.u16(4);
     file.u32(unsigned(image.data.size()));
     file.u32(6 + 16);
-    return save(icoPath, file.data + image.data) && writeQtImage(pngPath, canvas, "PNG")
-           && writeQtImage(xpmPath, canvas, "XPM");
+    return save(icoPath, file.data + image.data) && writePng(pngPath, canvas)
+           && writeArgbBmp(bmpPath, canvas);
 }
 
 // The icons of the desktop's icon theme, one file a size: <dir>/<size>.png. Sizes that are whole
@@ -521,7 +562,7 @@ bool writeThemeIcons(const std::string &dir)
         {128, enlarged(master, 4)},  {256, enlarged(master, 8)},
     };
     for (const auto &[size, canvas] : icons)
-        if (!writeQtImage(dir + "/" + std::to_string(size) + ".png", canvas, "PNG"))
+        if (!writePng(dir + "/" + std::to_string(size) + ".png", canvas))
             return false;
     return true;
 }
@@ -538,7 +579,7 @@ int main(int argc, char **argv)
                     && writeBmp(dir + "/image3.bmp", twoSquares())
                     && writeBmp(dir + "/up_glyph.bmp", arrowGlyph(true))
                     && writeBmp(dir + "/down_glyph.bmp", arrowGlyph(false))
-                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", dir + "/mainicon.xpm",
+                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", dir + "/mainicon.bmp",
                                  iconImage())
                     && writeThemeIcons(iconDir);
     return ok ? 0 : 1;

@@ -88,8 +88,8 @@ void VOvadi::defineControls()
 {
     setObjectName(QStringLiteral("Zizoz"));
     setWindowTitle(QStringLiteral("РАСЧЕТ  АНТЕН"));
-    // The icon's XPM copy: Qt reads it itself, where a PNG would need the PNG library's pages.
-    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/pictures/mainicon.xpm")))));
+    // The icon's BMP copy, read as the glyphs are, where its PNG would need the PNG library.
+    setWindowIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/pictures/mainicon.bmp")))));
     setFont(makeFont(QStringLiteral("System"), 13));
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);

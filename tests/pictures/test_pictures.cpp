@@ -574,8 +574,10 @@ void TestPictures::icon()
 
     const QImage png(resource("mainicon", ".png"));
     QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
-    const QImage xpm(resource("mainicon", ".xpm"));
-    QCOMPARE(xpm.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
+    // The copy the window reads, with the same transparency.
+    const QImage bmp(resource("mainicon", ".bmp"));
+    QVERIFY(bmp.hasAlphaChannel());
+    QCOMPARE(bmp.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
 
     const QIcon qicon(resource("mainicon", ".ico"));
     QVERIFY(qicon.availableSizes().contains(QSize(32, 32)));
