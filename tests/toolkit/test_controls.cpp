@@ -14,6 +14,7 @@ private slots:
     void editRaisesOnChangeOnlyForADifferentText();
     void editSelectsAllWhenReachedByKeyboard();
     void labelTakesItsClicks();
+    void labelSizeFollowsCaptionAndFont();
     void anchoredToTheBottomAlone_data();
     void anchoredToTheBottomAlone();
 };
@@ -82,6 +83,51 @@ void TestControls::labelTakesItsClicks()
     // A new caption resizes an auto-sized label.
     label->setCaption(QStringLiteral("Средний канал - 40"));
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+// With AutoSize on, a label grows and shrinks with its caption and its font around a fixed
+// top-left corner; with it off, it keeps the size it was given.
+void TestControls::labelSizeFollowsCaptionAndFont()
+{
+    QWidget parent;
+    auto *label = new TLabel(&parent);
+    label->setGeometry(30, 40, 8, 16);
+    const auto fits = [label] {
+        const QFontMetrics metrics(label->font());
+        return label->width() >= metrics.horizontalAdvance(label->text())
+            && label->height() >= metrics.height();
+    };
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(13);
+    small.setBold(true);
+    label->setFont(small);
+    label->setCaption(QStringLiteral("Канал"));
+    QCOMPARE(label->pos(), QPoint(30, 40));
+    QVERIFY(fits());
+    const QSize word = label->size();
+    QVERIFY(word.width() > 8);
+
+    QFont large = small;
+    large.setPixelSize(26);
+    label->setFont(large);
+    QCOMPARE(label->pos(), QPoint(30, 40));
+    QVERIFY(fits());
+    QVERIFY(label->width() > word.width() && label->height() > word.height());
+
+    label->setFont(small);
+    QCOMPARE(label->size(), word);
+    label->setCaption(QStringLiteral("A"));
+    QVERIFY(label->width() < word.width());
+    QVERIFY(fits());
+
+    label->setAutoSize(false);
+    const QSize fixed = label->size();
+    label->setCaption(QStringLiteral("Средний канал - 40"));
+    label->setFont(large);
+    QCOMPARE(label->size(), fixed);
+    label->setAutoSize(true);
+    QVERIFY(fits());
+    QCOMPARE(label->pos(), QPoint(30, 40));
 }
 
 void TestControls::anchoredToTheBottomAlone_data()
