@@ -75,7 +75,7 @@ private:
     QImage m_downGlyph;
     QPixmap m_upPixmap;
     QPixmap m_downPixmap;
-    QTimer m_repeatTimer;
+    QTimer m_repeatTimer{this}; // a child, so that whoever needs to can read its interval
     Arrow m_pressed = Arrow::None;
     bool m_overPressed = false;
 };

@@ -42,6 +42,13 @@ TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
 }
 
+// Qt would disconnect only in ~QObject, but ~QWidget, of the notebook or of a grid on its pages,
+// clears the focus first, and the application announces that to whoever still listens.
+TTabbedNotebook::~TTabbedNotebook()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
+}
+
 TTabPage *TTabbedNotebook::addPage(const QString &caption)
 {
     auto *page = new TTabPage(caption, this);

@@ -206,6 +206,7 @@ class Program:
     def __init__(self, desktop):
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
+        self.end_checked = False
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         # A sanitized build keeps its options; the list of suppressions it used is no fault.
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -383,9 +384,19 @@ class DesktopTest(unittest.TestCase):
     def tearDown(self):
         if self.program.process.poll() is None:
             self.program.close_through_window_manager()
-            code = self.program.wait_exit()
-            self.assertEqual(code, 0, "closing the window through the window manager")
-        self.assertEqual(self.program.stderr(), "", "the program wrote on stderr")
+            self.assert_ended_cleanly("closing the window through the window manager")
+        elif not self.program.end_checked:
+            self.assert_ended_cleanly("the program had ended before the test did")
+
+    def assert_ended_cleanly(self, how):
+        """Exit code 0 and nothing on stderr; either failure shows all that the program wrote
+        there, a sanitizer's report above all."""
+        self.program.end_checked = True
+        code = self.program.wait_exit()
+        stderr = self.program.stderr()
+        if code != 0 or stderr:
+            self.fail("%s: exit code %s, stderr:\n%s" % (
+                how, "none (still running)" if code is None else code, stderr or "(empty)"))
 
     def fail_with_shot(self, message, shot=None):
         """Fails, keeping a screenshot of the window for the eye if ANTENNA_SHOTS names a folder."""

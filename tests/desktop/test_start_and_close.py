@@ -65,8 +65,7 @@ class StartAndClose(d.DesktopTest):
     def test_close_ends_the_program_at_once(self):
         p = self.program
         p.close_through_window_manager()
-        self.assertEqual(p.wait_exit(), 0, "exit code")
-        self.assertEqual(p.stderr(), "", "stderr")
+        self.assert_ended_cleanly("closing the window through the window manager")
 
 
 class SmallScreen(d.DesktopTest):

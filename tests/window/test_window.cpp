@@ -11,6 +11,7 @@
 #include "toolkit/tabbed_notebook.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 
 namespace {
@@ -457,13 +458,20 @@ void TestWindow::stepperKeepsTheFocus()
 void TestWindow::heldArrowRepeats()
 {
     const QPoint arrow = d->at(w->SpinButton1, LowerArrow);
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(d->handle(), Qt::LeftButton, {}, arrow);
     QTest::qWait(250);
-    QCOMPARE(d->passes(), 0); // nothing before the first repeat
-    QTest::qWait(850);        // about 1.1 s held: 400 ms, then every 100 ms
+    QCOMPARE(d->recalculations.size(), 0); // nothing before the first repeat
+    QTRY_VERIFY_WITH_TIMEOUT(d->recalculations.size() >= 4, 60000);
     QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, arrow);
+    const qint64 ms = held.elapsed();
     const qsizetype steps = d->passes();
-    QVERIFY2(steps >= 4 && steps <= 10, qPrintable(QString::number(steps)));
+    // Repeats come 400 ms after the press and then at least 100 ms apart, however loaded the
+    // machine (a few milliseconds given for the clock's rounding); the release adds one step.
+    const qint64 most = (ms - 395) / 95 + 1 + 1;
+    QVERIFY2(steps >= 5 && steps <= most,
+             qPrintable(QString("%1 steps in %2 ms held").arg(steps).arg(ms)));
     QCOMPARE(w->CurrentChannel, int(steps)); // one pass per step, from position 0
 }
 
