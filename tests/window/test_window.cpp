@@ -131,47 +131,56 @@ void TestWindow::definitionPlacesEveryControl()
 
 // Each label's caption, drawn alone on a large canvas in the label's font, must leave no ink outside
 // the label, nor under a control that lies above the label (the grids over the mean labels' tops),
-// and the label itself must show all of it.
+// and the label itself must show all of it: the captions at start, and the mean labels' once
+// channels are marked.
 void TestWindow::labelsShowTheirWholeCaption()
 {
     const QList<TLabel *> labels = w->findChildren<TLabel *>();
     QCOMPARE(labels.size(), 12);
-    for (TLabel *label : labels) {
-        const QString name = label->objectName();
-        const QColor paper = label->palette().color(QPalette::Window);
-        const auto inkOf = [&](const QImage &image) {
-            QRect ink;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    if (image.pixelColor(x, y) != paper)
-                        ink |= QRect(x, y, 1, 1);
-            return ink;
-        };
-        constexpr int Margin = 20;
-        QImage alone(label->width() + 2 * Margin, label->height() + 2 * Margin,
-                     QImage::Format_RGB32);
-        alone.fill(paper);
-        {
-            QPainter painter(&alone);
-            painter.setFont(label->font());
-            painter.setPen(label->palette().color(QPalette::WindowText));
-            painter.drawText(alone.rect().adjusted(Margin, Margin, 0, 0),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->text());
+    for (const bool marked : {false, true}) {
+        if (marked) {
+            d->click(d->at(w->StringGrid1, w->StringGrid1->cellWidgetRect(12, 1).center()));
+            d->click(d->at(w->StringGrid2, w->StringGrid2->cellWidgetRect(10, 5).center()));
+            QCOMPARE(w->Label10->text(), QStringLiteral("Средний канал - 12"));
+            QCOMPARE(w->Label12->text(), QStringLiteral("Средний канал - 69"));
         }
-        const QRect ink = inkOf(alone).translated(-Margin, -Margin);
-        QVERIFY2(!ink.isEmpty(), qPrintable(name));
-        QVERIFY2(label->rect().contains(ink),
-                 qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside %6x%7")
-                                .arg(name).arg(ink.x()).arg(ink.y()).arg(ink.width())
-                                .arg(ink.height()).arg(label->width()).arg(label->height())));
-        QCOMPARE(inkOf(label->grab().toImage()), ink);
-        // Siblings created later lie above the label.
-        const QObjectList &siblings = label->parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
-            const auto *above = qobject_cast<const QWidget *>(siblings[i]);
-            if (above && above->isVisibleTo(label->parentWidget()))
-                QVERIFY2(!above->geometry().intersects(ink.translated(label->pos())),
-                         qPrintable(QStringLiteral("%1 under %2").arg(name, above->objectName())));
+        for (TLabel *label : labels) {
+            const QString name = label->objectName();
+            const QColor paper = label->palette().color(QPalette::Window);
+            const auto inkOf = [&](const QImage &image) {
+                QRect ink;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (image.pixelColor(x, y) != paper)
+                            ink |= QRect(x, y, 1, 1);
+                return ink;
+            };
+            constexpr int Margin = 20;
+            QImage alone(label->width() + 2 * Margin, label->height() + 2 * Margin,
+                         QImage::Format_RGB32);
+            alone.fill(paper);
+            {
+                QPainter painter(&alone);
+                painter.setFont(label->font());
+                painter.setPen(label->palette().color(QPalette::WindowText));
+                painter.drawText(alone.rect().adjusted(Margin, Margin, 0, 0),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->text());
+            }
+            const QRect ink = inkOf(alone).translated(-Margin, -Margin);
+            QVERIFY2(!ink.isEmpty(), qPrintable(name));
+            QVERIFY2(label->rect().contains(ink),
+                     qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside %6x%7")
+                                    .arg(name).arg(ink.x()).arg(ink.y()).arg(ink.width())
+                                    .arg(ink.height()).arg(label->width()).arg(label->height())));
+            QCOMPARE(inkOf(label->grab().toImage()), ink);
+            // Siblings created later lie above the label.
+            const QObjectList &siblings = label->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+                if (above && above->isVisibleTo(label->parentWidget()))
+                    QVERIFY2(!above->geometry().intersects(ink.translated(label->pos())),
+                             qPrintable(QStringLiteral("%1 under %2").arg(name, above->objectName())));
+            }
         }
     }
 }
