@@ -237,8 +237,8 @@ void TTabbedNotebook::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double-click: no further click, but it still chooses its tab.
     event->accept();
-    leftPressed_ = false;
     if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
         const int tab = tabAt(event->position().toPoint());
         if (tab >= 0)
             setPageIndex(tab);

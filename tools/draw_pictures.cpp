@@ -283,10 +283,13 @@ Canvas twoSquares()
     canvas.thin({190, 57}, {203, 70}, Magenta);
     canvas.thin({202, 69}, {155, 115}, Magenta);
     letter(canvas, 'A', {183, 99}, Magenta);
-    // The bottom corner's lowest pixels lie on row 203, the three rows below what the page shows.
-    canvas.polyline({{137, 4}, {84, 57}, {132, 103}, {84, 146}, {137, 202},
-                     {190, 146}, {142, 103}, {190, 57}, {137, 4}},
-                    Black);
+    // The pen reaches two pixels left of its centre line and one right. The right half takes it
+    // as it is, the left half mirrored (its centre line a pixel to the right), so that each half
+    // reaches two pixels towards the middle: the halves are mirror images about column 137 and
+    // leave columns 135-139 white between their turns at 132 and 142. The bottom corner's lowest
+    // pixels lie on row 203, the three rows below what the page shows.
+    canvas.polyline({{138, 4}, {85, 57}, {133, 103}, {85, 146}, {138, 202}}, Black);
+    canvas.polyline({{137, 202}, {190, 146}, {142, 103}, {190, 57}, {137, 4}}, Black);
     return canvas;
 }
 

@@ -45,8 +45,9 @@ class Stepper(d.DesktopTest):
             self.fail_with_shot("the channel name did not settle on a new one")
         return self.name(shot)
 
-    def quiet_name(self, quiet=5 * REPEAT):
-        """The name box once it has not changed for a while: no repeat is on its way."""
+    def quiet_name(self, unlike=None, quiet=5 * REPEAT):
+        """The name box once it shows something other than `unlike` and has not changed for a
+        while: no repeat is on its way."""
         p = self.program
         last, since = [None], [0.0]
 
@@ -54,7 +55,7 @@ class Stepper(d.DesktopTest):
             now, t = self.name(shot), time.monotonic()
             if now != last[0]:
                 last[0], since[0] = now, t
-            return t - since[0] >= quiet
+            return now != unlike and t - since[0] >= quiet
         shot = p.wait_for(still)
         if not shot:
             self.fail_with_shot("the channel name kept changing")
@@ -109,7 +110,7 @@ class Stepper(d.DesktopTest):
         held = time.monotonic() - started
         if not seen:
             self.fail_with_shot("holding the arrow did not repeat")
-        return held
+        return held, self.name(seen)
 
     def check_steps(self, steps, held):
         # The repeats seen while held, and one more for the release over the arrow.
@@ -125,18 +126,18 @@ class Stepper(d.DesktopTest):
         names = self.names_stepping_down(CHANNELS - 1)
         position = {name: i for i, name in enumerate(names)}
         self.assertEqual(len(position), CHANNELS, "every channel shows a name of its own")
-        now = CHANNELS - 1
         for arrow, way in ((UP_ARROW, -1), (DOWN_ARROW, 1)):
-            start = now
+            start = position.get(self.quiet_name())
 
             def steps(name):
                 return (way * (position[name] - start)) % CHANNELS if name in position else 0
             with self.subTest(arrow="up" if way < 0 else "down"):
-                held = self.hold(arrow, lambda name: steps(name) >= HELD_STEPS)
-                end = self.quiet_name()
+                self.assertIsNotNone(start, "a channel's name before the hold")
+                held, seen = self.hold(arrow, lambda name: steps(name) >= HELD_STEPS)
+                # The release over the arrow steps once more: the name moves on from `seen`.
+                end = self.quiet_name(unlike=seen)
                 self.assertIn(end, position, "a channel's name")
                 self.check_steps(steps(end), held)
-                now = position[end]
 
 
 if __name__ == "__main__":

@@ -36,7 +36,7 @@ class ClickRecorder
 {
 public:
     explicit ClickRecorder(TSpinButton &spin)
-        : m_spin(spin)
+        : spin_(spin)
     {
         QObject::connect(&spin, &TSpinButton::OnUpClick, &spin, [this](QObject *sender) {
             record(Step::Up, sender);
@@ -44,10 +44,10 @@ public:
         QObject::connect(&spin, &TSpinButton::OnDownClick, &spin, [this](QObject *sender) {
             record(Step::Down, sender);
         });
-        m_clock.start();
+        clock_.start();
     }
 
-    void restartClock() { m_clock.start(); }
+    void restartClock() { clock_.start(); }
     int count(Step step) const
     {
         return int(std::count_if(clicks.cbegin(), clicks.cend(),
@@ -61,12 +61,12 @@ public:
 private:
     void record(Step step, QObject *sender)
     {
-        wrongSender = wrongSender || sender != &m_spin;
-        clicks.append({step, m_clock.elapsed()});
+        wrongSender = wrongSender || sender != &spin_;
+        clicks.append({step, clock_.elapsed()});
     }
 
-    TSpinButton &m_spin;
-    QElapsedTimer m_clock;
+    TSpinButton &spin_;
+    QElapsedTimer clock_;
 };
 
 // A parent that notes every mouse press reaching it.
