@@ -26,6 +26,16 @@ from test_grids import SLOW, cell, centre  # noqa: E402
 
 TIMEOUT = 120  # seconds for Orca to say something; generous for a loaded machine
 SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
+# Orca refuses to start while any other Orca of the same user runs, whatever its display and
+# session: the user's own, or this test run beside itself. Ours lives on a display and buses of
+# its own, so that check is left out; Orca is otherwise started as its command starts it.
+ORCA = """
+import runpy, shutil, sys
+command = runpy.run_path(shutil.which("orca"), run_name="orca_command")
+command["main"].__globals__["otherOrcas"] = lambda: []
+sys.argv[0] = "orca"
+sys.exit(command["main"]())
+"""
 
 
 # --- outer run: X server and window manager, then a D-Bus session --------------------------
@@ -128,7 +138,7 @@ class Orca(unittest.TestCase):
                        "profiles": {"default": {"profile": ["Default", "default"]}},
                        "pronunciations": {}, "keybindings": {}}, f)
         cls.orca_output = open(os.path.join(home, "orca-output.txt"), "wb")
-        cls.orca = subprocess.Popen(["orca", "--user-prefs=" + prefs,
+        cls.orca = subprocess.Popen([sys.executable, "-c", ORCA, "--user-prefs=" + prefs,
                                      "--debug-file=" + cls.log.device],
                                     stdin=subprocess.DEVNULL, stdout=cls.orca_output,
                                     stderr=subprocess.STDOUT)
