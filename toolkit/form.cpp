@@ -7,6 +7,16 @@
 
 TForm::TForm(QWidget *parent) : QWidget(parent) {}
 
+// The controls die in ~QWidget, after the subclass whose handlers their events reach is gone, and
+// dying moves the focus and hides them: from here on none of their events may reach a handler.
+TForm::~TForm()
+{
+    blockSignals(true);
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    for (QWidget *control : controls)
+        control->blockSignals(true);
+}
+
 void TForm::setClientSize(int width, int height)
 {
     designSize_ = QSize(width, height);
@@ -58,8 +68,10 @@ void TForm::resizeEvent(QResizeEvent *event)
 
 void TForm::mousePressEvent(QMouseEvent *event)
 {
-    // Presses that reach the form fell on its free area: controls take their own.
-    leftPressed_ = event->button() == Qt::LeftButton;
+    // Presses that reach the form fell on its free area: controls take their own. Another
+    // button pressed while the left one is held leaves the left button's click as it is.
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
     event->accept();
 }
 
@@ -76,7 +88,8 @@ void TForm::mouseReleaseEvent(QMouseEvent *event)
 
 void TForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double-click is no new click.
-    leftPressed_ = false;
+    // The second press of a left double-click is no new click.
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = false;
     event->accept();
 }

@@ -14,8 +14,26 @@ TLabel::TLabel(QWidget *parent) : QLabel(parent)
 void TLabel::setCaption(const QString &caption)
 {
     setText(caption);
+    fitCaption();
+}
+
+void TLabel::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    fitCaption();
+}
+
+void TLabel::fitCaption()
+{
     if (autoSize_)
         resize(sizeHint());
+}
+
+void TLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCaption();
 }
 
 void TLabel::mousePressEvent(QMouseEvent *event) { event->accept(); }

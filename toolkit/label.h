@@ -1,6 +1,7 @@
 #pragma once
 // A caption. Unlike a plain QLabel it takes the mouse presses that fall on it, so a click on a
-// label never counts as a click on the window behind it. With AutoSize on, a new caption resizes it.
+// label never counts as a click on the window behind it. With AutoSize on, the label takes the
+// size of its caption in its own font whenever either changes, keeping its top-left corner.
 
 #include <QLabel>
 
@@ -14,7 +15,7 @@ public:
     QString caption() const { return text(); }
 
     bool autoSize() const { return autoSize_; }
-    void setAutoSize(bool on) { autoSize_ = on; }
+    void setAutoSize(bool on);
 
 signals:
     void OnDblClick(QObject *Sender);
@@ -23,7 +24,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitCaption();
+
     bool autoSize_ = true;
 };

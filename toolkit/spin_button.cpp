@@ -27,33 +27,33 @@ TSpinButton::TSpinButton(QWidget *parent)
     accessibility::install();
     setFocusPolicy(Qt::NoFocus);
     // The first repeat must not come early: a coarse timer may fire up to 5 % ahead.
-    m_repeatTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_repeatTimer, &QTimer::timeout, this, &TSpinButton::repeat);
+    repeatTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&repeatTimer_, &QTimer::timeout, this, &TSpinButton::repeat);
 }
 
 void TSpinButton::setUpGlyph(const QImage &glyph)
 {
-    m_upGlyph = glyph;
-    m_upPixmap = transparentGlyph(glyph);
+    upGlyph_ = glyph;
+    upPixmap_ = transparentGlyph(glyph);
     update();
 }
 
 void TSpinButton::setDownGlyph(const QImage &glyph)
 {
-    m_downGlyph = glyph;
-    m_downPixmap = transparentGlyph(glyph);
+    downGlyph_ = glyph;
+    downPixmap_ = transparentGlyph(glyph);
     update();
 }
 
 void TSpinButton::setUpAccessibleName(const QString &name)
 {
-    m_upAccessibleName = name;
+    upAccessibleName_ = name;
     accessibility::notifyChild(this, 0, QAccessible::NameChanged);
 }
 
 void TSpinButton::setDownAccessibleName(const QString &name)
 {
-    m_downAccessibleName = name;
+    downAccessibleName_ = name;
     accessibility::notifyChild(this, 1, QAccessible::NameChanged);
 }
 
@@ -89,14 +89,14 @@ QRect TSpinButton::arrowRect(Arrow arrow) const
 void TSpinButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    drawArrow(painter, Arrow::Up, m_upPixmap);
-    drawArrow(painter, Arrow::Down, m_downPixmap);
+    drawArrow(painter, Arrow::Up, upPixmap_);
+    drawArrow(painter, Arrow::Down, downPixmap_);
 }
 
 void TSpinButton::drawArrow(QPainter &painter, Arrow arrow, const QPixmap &glyph)
 {
     const QRect rect = arrowRect(arrow);
-    const bool sunken = m_pressed == arrow && m_overPressed;
+    const bool sunken = pressed_ == arrow && overPressed_;
     const QBrush face = palette().button();
     qDrawWinButton(&painter, rect, palette(), sunken, &face);
     if (glyph.isNull())
@@ -115,23 +115,23 @@ void TSpinButton::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressed = arrowAt(event->position().toPoint());
-    m_overPressed = m_pressed != Arrow::None;
-    if (m_overPressed)
-        m_repeatTimer.start(InitialRepeatDelay);
+    pressed_ = arrowAt(event->position().toPoint());
+    overPressed_ = pressed_ != Arrow::None;
+    if (overPressed_)
+        repeatTimer_.start(InitialRepeatDelay);
     else
-        m_repeatTimer.stop();
+        repeatTimer_.stop();
     update();
 }
 
 void TSpinButton::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_pressed == Arrow::None)
+    if (pressed_ == Arrow::None)
         return;
-    const bool over = arrowAt(event->position().toPoint()) == m_pressed;
-    if (over != m_overPressed) {
-        m_overPressed = over;
+    const bool over = arrowAt(event->position().toPoint()) == pressed_;
+    if (over != overPressed_) {
+        overPressed_ = over;
         update();
     }
 }
@@ -139,9 +139,9 @@ void TSpinButton::mouseMoveEvent(QMouseEvent *event)
 void TSpinButton::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || m_pressed == Arrow::None)
+    if (event->button() != Qt::LeftButton || pressed_ == Arrow::None)
         return;
-    const Arrow pressed = m_pressed;
+    const Arrow pressed = pressed_;
     const bool over = arrowAt(event->position().toPoint()) == pressed;
     cancelPress();
     if (over)
@@ -152,9 +152,9 @@ void TSpinButton::mouseReleaseEvent(QMouseEvent *event)
 // resume in step when the pointer returns and sliding in and out never repeats faster.
 void TSpinButton::repeat()
 {
-    m_repeatTimer.setInterval(RepeatInterval);
-    if (m_overPressed)
-        raiseClick(m_pressed);
+    repeatTimer_.setInterval(RepeatInterval);
+    if (overPressed_)
+        raiseClick(pressed_);
 }
 
 void TSpinButton::raiseClick(Arrow arrow)
@@ -167,9 +167,9 @@ void TSpinButton::raiseClick(Arrow arrow)
 
 void TSpinButton::cancelPress()
 {
-    m_repeatTimer.stop();
-    m_pressed = Arrow::None;
-    m_overPressed = false;
+    repeatTimer_.stop();
+    pressed_ = Arrow::None;
+    overPressed_ = false;
     update();
 }
 

@@ -19,15 +19,15 @@ class TSpinButton : public QWidget
 public:
     explicit TSpinButton(QWidget *parent = nullptr);
 
-    QImage upGlyph() const { return m_upGlyph; }
+    QImage upGlyph() const { return upGlyph_; }
     void setUpGlyph(const QImage &glyph);
-    QImage downGlyph() const { return m_downGlyph; }
+    QImage downGlyph() const { return downGlyph_; }
     void setDownGlyph(const QImage &glyph);
 
     // What assistive technology calls the two arrows; the owner knows what they step.
-    QString upAccessibleName() const { return m_upAccessibleName; }
+    QString upAccessibleName() const { return upAccessibleName_; }
     void setUpAccessibleName(const QString &name);
-    QString downAccessibleName() const { return m_downAccessibleName; }
+    QString downAccessibleName() const { return downAccessibleName_; }
     void setDownAccessibleName(const QString &name);
 
     // One completed click on an arrow, as a press and release of the left button over it gives:
@@ -38,8 +38,8 @@ public:
     // The arrows in the control's pixels, and whether one is shown pushed in.
     QRect upArrowRect() const { return arrowRect(Arrow::Up); }
     QRect downArrowRect() const { return arrowRect(Arrow::Down); }
-    bool upPushed() const { return m_pressed == Arrow::Up && m_overPressed; }
-    bool downPushed() const { return m_pressed == Arrow::Down && m_overPressed; }
+    bool upPushed() const { return pressed_ == Arrow::Up && overPressed_; }
+    bool downPushed() const { return pressed_ == Arrow::Down && overPressed_; }
 
     QSize sizeHint() const override;
 
@@ -69,13 +69,13 @@ private:
     static constexpr int InitialRepeatDelay = 400;
     static constexpr int RepeatInterval = 100;
 
-    QString m_upAccessibleName;
-    QString m_downAccessibleName;
-    QImage m_upGlyph;
-    QImage m_downGlyph;
-    QPixmap m_upPixmap;
-    QPixmap m_downPixmap;
-    QTimer m_repeatTimer;
-    Arrow m_pressed = Arrow::None;
-    bool m_overPressed = false;
+    QString upAccessibleName_;
+    QString downAccessibleName_;
+    QImage upGlyph_;
+    QImage downGlyph_;
+    QPixmap upPixmap_;
+    QPixmap downPixmap_;
+    QTimer repeatTimer_{this}; // a child, so that whoever needs to can read its interval
+    Arrow pressed_ = Arrow::None;
+    bool overPressed_ = false;
 };

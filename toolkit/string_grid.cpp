@@ -171,18 +171,19 @@ QPoint TStringGrid::cellAt(QPoint widgetPos) const
     return {col, row};
 }
 
-void TStringGrid::moveCurrent(QPoint cell, bool keepAnchor)
+bool TStringGrid::moveCurrent(QPoint cell, bool keepAnchor)
 {
     bool CanSelect = true;
     emit OnSelectCell(this, cell.x(), cell.y(), CanSelect);
     if (!CanSelect)
-        return;
+        return false;
     current_ = cell;
     if (!keepAnchor || !(options_ & goRangeSelect))
         anchor_ = cell;
     update();
     if (hasFocus())
         accessibility::notifyChild(this, current_.y() * colCount_ + current_.x(), QAccessible::Focus);
+    return true;
 }
 
 void TStringGrid::moveAnchor(QPoint cell)
@@ -204,11 +205,13 @@ void TStringGrid::mousePressEvent(QMouseEvent *event)
     const QPoint cell = cellAt(event->position().toPoint());
     if (!isBodyCell(cell))
         return;
-    if ((event->modifiers() & Qt::ShiftModifier) && (options_ & goRangeSelect))
+    if ((event->modifiers() & Qt::ShiftModifier) && (options_ & goRangeSelect)) {
         moveAnchor(cell);
-    else
-        moveCurrent(cell, false);
-    selecting_ = true;
+        selecting_ = true;
+    } else {
+        // A refused move starts no drag either.
+        selecting_ = moveCurrent(cell, false);
+    }
 }
 
 // Widgets get the second press of a double-click as this event alone; it only takes the focus,
@@ -222,19 +225,25 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent *)
 
 void TStringGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint cell = cellAt(event->position().toPoint());
-    if (isBodyCell(cell) && cell != anchor_)
-        moveAnchor(cell);
+    if (selecting_ && (event->buttons() & Qt::LeftButton))
+        dragTo(event->position().toPoint());
 }
 
+// A release no longer carries the left button among its buttons, but its place still counts:
+// nothing promises a move to that place before it.
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && selecting_) {
-        mouseMoveEvent(event);
+        dragTo(event->position().toPoint());
         selecting_ = false;
     }
+}
+
+void TStringGrid::dragTo(QPoint widgetPos)
+{
+    const QPoint cell = cellAt(widgetPos);
+    if (isBodyCell(cell) && cell != anchor_)
+        moveAnchor(cell);
 }
 
 // Every row fits, so a page is the whole body. Shift keeps the anchor where it is.

@@ -134,8 +134,12 @@ private:
     QPoint cellAt(QPoint widgetPos) const;
     QRect bodyRect() const;
     // Asks OnSelectCell and, if allowed, makes `cell` current; the anchor follows unless kept.
-    void moveCurrent(QPoint cell, bool keepAnchor);
+    // False if the handler refused.
+    bool moveCurrent(QPoint cell, bool keepAnchor);
     void moveAnchor(QPoint cell);
+    // With the left button held since a press on a body cell: the range selection reaches out to
+    // the body cell under the pointer; over anything else it stays.
+    void dragTo(QPoint widgetPos);
     void stepWheel(int notches);
     void resetCells();
     void paintLines(QPainter &painter) const;

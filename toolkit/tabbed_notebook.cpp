@@ -42,6 +42,13 @@ TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
 }
 
+// Qt would disconnect only in ~QObject, but ~QWidget, of the notebook or of a grid on its pages,
+// clears the focus first, and the application announces that to whoever still listens.
+TTabbedNotebook::~TTabbedNotebook()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
+}
+
 TTabPage *TTabbedNotebook::addPage(const QString &caption)
 {
     auto *page = new TTabPage(caption, this);
@@ -230,8 +237,8 @@ void TTabbedNotebook::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double-click: no further click, but it still chooses its tab.
     event->accept();
-    leftPressed_ = false;
     if (event->button() == Qt::LeftButton) {
+        leftPressed_ = false;
         const int tab = tabAt(event->position().toPoint());
         if (tab >= 0)
             setPageIndex(tab);

@@ -32,6 +32,7 @@ class TTabbedNotebook : public QWidget {
 
 public:
     explicit TTabbedNotebook(QWidget *parent = nullptr);
+    ~TTabbedNotebook() override;
 
     TTabPage *addPage(const QString &caption);
     int pageCount() const { return int(pages_.size()); }

@@ -1,12 +1,13 @@
 // Draws the window's pictures into window/pictures/: the four antenna drawings, the two arrow
-// glyphs of the channel stepper and the program's icon. Redraw them with
+// glyphs of the channel stepper and the program's icon; and the icon at the sizes of the desktop's
+// icon theme into packaging/icons/. Redraw them with
 //
-//     cmake --build build --target draw_pictures && build/tools/draw_pictures window/pictures
+//     cmake --build build --target draw_pictures && build/tools/draw_pictures
 //
-// (the directory argument defaults to the source tree's window/pictures). Everything is drawn
+// (the two directory arguments default to those two folders of the source tree). Everything is drawn
 // pixel by pixel from the coordinate tables below, with hand-made letters, so that the same
 // source always gives the same bytes. Qt writes no 4-bit BMP, so the BMP and ICO files are
-// written here byte by byte; Qt only writes the PNG copy of the icon.
+// written here byte by byte; Qt only writes the PNG files of the icon.
 
 #include <QImage>
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +32,8 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> Palette{{
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
 }};
 
-enum Colour : std::uint8_t { Black = 0, Olive = 3, Grey = 8, Magenta = 13, White = 15 };
+// Clear is no palette index: a transparent pixel of the icon.
+enum Colour : std::uint8_t { Black = 0, Olive = 3, Grey = 8, Magenta = 13, White = 15, Clear = 16 };
 
 struct Point {
     int x, y;
@@ -279,10 +282,13 @@ Canvas twoSquares()
     canvas.thin({190, 57}, {203, 70}, Magenta);
     canvas.thin({202, 69}, {155, 115}, Magenta);
     letter(canvas, 'A', {183, 99}, Magenta);
-    // The bottom corner's lowest pixels lie on row 203, the three rows below what the page shows.
-    canvas.polyline({{137, 4}, {84, 57}, {132, 103}, {84, 146}, {137, 202},
-                     {190, 146}, {142, 103}, {190, 57}, {137, 4}},
-                    Black);
+    // The pen reaches two pixels left of its centre line and one right. The right half takes it
+    // as it is, the left half mirrored (its centre line a pixel to the right), so that each half
+    // reaches two pixels towards the middle: the halves are mirror images about column 137 and
+    // leave columns 135-139 white between their turns at 132 and 142. The bottom corner's lowest
+    // pixels lie on row 203, the three rows below what the page shows.
+    canvas.polyline({{138, 4}, {85, 57}, {133, 103}, {85, 146}, {138, 202}}, Black);
+    canvas.polyline({{137, 202}, {190, 146}, {142, 103}, {190, 57}, {137, 4}}, Black);
     return canvas;
 }
 
@@ -299,17 +305,31 @@ Canvas arrowGlyph(bool up)
     return canvas;
 }
 
-// The three-element quad once more, small enough for 32 × 32, on a white tile whose cut corners
-// are transparent.
+// The icon: the three-element quad once more on a white tile in a grey frame whose cut corners
+// are transparent. The 32-pixel design is the master; the sizes below it are drawn anew with
+// one-pixel lines, since halving its two-pixel pens would smudge the loops into one another.
+
+Canvas iconTile(int size, int cut)
+{
+    Canvas canvas(size, size, White);
+    for (int i = 0; i < size; ++i) {
+        canvas.set(i, 0, Grey);
+        canvas.set(i, size - 1, Grey);
+        canvas.set(0, i, Grey);
+        canvas.set(size - 1, i, Grey);
+    }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int cx = std::min(x, size - 1 - x), cy = std::min(y, size - 1 - y);
+            if (cx + cy < cut)
+                canvas.set(x, y, Clear);
+        }
+    return canvas;
+}
+
 Canvas iconImage()
 {
-    Canvas canvas(32, 32, White);
-    for (int i = 0; i < 32; ++i) {
-        canvas.set(i, 0, Grey);
-        canvas.set(i, 31, Grey);
-        canvas.set(0, i, Grey);
-        canvas.set(31, i, Grey);
-    }
+    Canvas canvas = iconTile(32, 2);
     canvas.thin({3, 26}, {13, 21}, Magenta);
     canvas.polyline({{9, 20}, {13, 18}, {13, 5}, {3, 10}, {3, 23}, {6, 21}}, Black, 2);
     canvas.polyline({{17, 28}, {17, 13}, {28, 7}, {28, 22}, {17, 28}}, Black, 2);
@@ -317,10 +337,48 @@ Canvas iconImage()
     return canvas;
 }
 
-bool iconTransparent(int x, int y)
+// The small designs, each with the loops' corners, the gap in the small loop's lower side, the
+// boom and the dimension line placed by hand on its own grid.
+struct SmallIcon {
+    int size;
+    std::vector<Point> smallLoop; // from the gap's right end round to its left end
+    std::vector<Point> largeLoop;
+    Point boomFrom, boomTo, markFrom, markTo;
+};
+
+Canvas smallIcon(const SmallIcon &d)
 {
-    const int cx = x < 16 ? x : 31 - x, cy = y < 16 ? y : 31 - y;
-    return cx + cy < 2;
+    Canvas canvas = iconTile(d.size, 1);
+    canvas.thin(d.markFrom, d.markTo, Magenta);
+    for (std::size_t i = 1; i < d.smallLoop.size(); ++i)
+        canvas.thin(d.smallLoop[i - 1], d.smallLoop[i], Black);
+    for (std::size_t i = 1; i < d.largeLoop.size(); ++i)
+        canvas.thin(d.largeLoop[i - 1], d.largeLoop[i], Black);
+    canvas.thin(d.boomFrom, d.boomTo, Black);
+    return canvas;
+}
+
+const SmallIcon Icon16{16,
+                       {{5, 10}, {6, 9}, {6, 3}, {2, 5}, {2, 11}, {3, 11}},
+                       {{8, 13}, {8, 7}, {13, 4}, {13, 11}, {8, 13}},
+                       {4, 4}, {11, 5}, {2, 13}, {6, 11}};
+const SmallIcon Icon22{22,
+                       {{6, 13}, {8, 12}, {8, 4}, {2, 7}, {2, 15}, {4, 14}},
+                       {{11, 19}, {11, 9}, {19, 5}, {19, 15}, {11, 19}},
+                       {5, 5}, {15, 7}, {2, 18}, {8, 15}};
+const SmallIcon Icon24{24,
+                       {{7, 14}, {9, 13}, {9, 4}, {2, 7}, {2, 16}, {4, 15}},
+                       {{12, 21}, {12, 10}, {21, 5}, {21, 16}, {12, 21}},
+                       {6, 5}, {17, 7}, {2, 19}, {9, 16}};
+
+// Whole-pixel enlargement: every pixel becomes a factor × factor block.
+Canvas enlarged(const Canvas &canvas, int factor)
+{
+    Canvas big(canvas.w * factor, canvas.h * factor, White);
+    for (int y = 0; y < big.h; ++y)
+        for (int x = 0; x < big.w; ++x)
+            big.set(x, y, Colour(canvas.at(x / factor, y / factor)));
+    return big;
 }
 
 // --- Files -------------------------------------------------------------------------------------
@@ -398,13 +456,28 @@ bool writeBmp(const std::string &path, const Canvas &canvas)
     return save(path, file.data + info.data);
 }
 
+bool writePng(const std::string &path, const Canvas &canvas)
+{
+    QImage png(canvas.w, canvas.h, QImage::Format_ARGB32);
+    for (int y = 0; y < canvas.h; ++y)
+        for (int x = 0; x < canvas.w; ++x) {
+            const std::uint8_t c = canvas.at(x, y);
+            png.setPixel(x, y, c == Clear ? qRgba(0, 0, 0, 0) : qRgb(Palette[c][0], Palette[c][1], Palette[c][2]));
+        }
+    if (!png.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Canvas &canvas)
 {
     const int maskStride = (canvas.w + 31) / 32 * 4;
     Canvas colours = canvas;
     for (int y = 0; y < canvas.h; ++y)
         for (int x = 0; x < canvas.w; ++x)
-            if (iconTransparent(x, y))
+            if (canvas.at(x, y) == Clear)
                 colours.set(x, y, Black); // black under a set mask bit leaves the screen as it is
 
     Bytes image;
@@ -414,7 +487,7 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Can
             unsigned bits = 0;
             for (int bit = 0; bit < 8; ++bit) {
                 const int x = byte * 8 + bit;
-                if (x < canvas.w && iconTransparent(x, y))
+                if (x < canvas.w && canvas.at(x, y) == Clear)
                     bits |= 0x80u >> bit;
             }
             image.u8(bits);
@@ -432,19 +505,23 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Can
     file.u16(4);
     file.u32(unsigned(image.data.size()));
     file.u32(6 + 16);
-    if (!save(icoPath, file.data + image.data))
-        return false;
+    return save(icoPath, file.data + image.data) && writePng(pngPath, canvas);
+}
 
-    QImage png(canvas.w, canvas.h, QImage::Format_ARGB32);
-    for (int y = 0; y < canvas.h; ++y)
-        for (int x = 0; x < canvas.w; ++x) {
-            const auto &rgb = Palette[canvas.at(x, y)];
-            png.setPixel(x, y, iconTransparent(x, y) ? qRgba(0, 0, 0, 0) : qRgb(rgb[0], rgb[1], rgb[2]));
-        }
-    if (!png.save(QString::fromStdString(pngPath), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", pngPath.c_str());
-        return false;
-    }
+// The icons of the desktop's icon theme, one file a size: <dir>/<size>.png. Sizes that are whole
+// multiples of a drawn design enlarge it; 48 doubles the 24-pixel design, whose one-pixel lines
+// then match the two-pixel pens of the 32-pixel master.
+bool writeThemeIcons(const std::string &dir)
+{
+    const Canvas master = iconImage(), icon24 = smallIcon(Icon24);
+    const std::pair<int, Canvas> icons[] = {
+        {16, smallIcon(Icon16)},     {22, smallIcon(Icon22)},     {24, icon24},
+        {32, master},                {48, enlarged(icon24, 2)},   {64, enlarged(master, 2)},
+        {128, enlarged(master, 4)},  {256, enlarged(master, 8)},
+    };
+    for (const auto &[size, canvas] : icons)
+        if (!writePng(dir + "/" + std::to_string(size) + ".png", canvas))
+            return false;
     return true;
 }
 
@@ -453,12 +530,14 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const Can
 int main(int argc, char **argv)
 {
     const std::string dir = argc > 1 ? argv[1] : PICTURES_DIR;
+    const std::string iconDir = argc > 2 ? argv[2] : ICONS_DIR;
     const bool ok = writeBmp(dir + "/cuad_3.bmp", threeElementQuad())
                     && writeBmp(dir + "/image1.bmp", twoElementQuad())
                     && writeBmp(dir + "/image2.bmp", yagi())
                     && writeBmp(dir + "/image3.bmp", twoSquares())
                     && writeBmp(dir + "/up_glyph.bmp", arrowGlyph(true))
                     && writeBmp(dir + "/down_glyph.bmp", arrowGlyph(false))
-                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", iconImage());
+                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", iconImage())
+                    && writeThemeIcons(iconDir);
     return ok ? 0 : 1;
 }

@@ -33,8 +33,9 @@ Control *place(QWidget *parent, const char *name, QRect geometry)
 
 TLabel *label(QWidget *parent, const char *name, QRect geometry, const QString &caption)
 {
+    // The table gives the top-left corner; the size follows the caption.
     auto *l = place<TLabel>(parent, name, geometry);
-    l->setText(caption);
+    l->setCaption(caption);
     return l;
 }
 

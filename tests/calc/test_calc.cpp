@@ -60,6 +60,8 @@ private slots:
     void everySizeEqualsExactArithmetic();
     void workedExamples_data();
     void workedExamples();
+    void halvesRoundToEven_data();
+    void halvesRoundToEven();
     void boxTexts_data();
     void boxTexts();
     void numberForms();
@@ -129,6 +131,31 @@ void TestCalc::workedExamples()
     const Recalculation r = recalculate(std::to_string(position), caption.toStdString(), 0);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(r.Dimensions[i], sizes[i]);
+}
+
+// No channel of the table gives a product that is exactly a half, so made-up wavelengths do:
+// with the factor 0.25 of "Z-АНТЕНА" these give products of exactly 2.5, 3.5 and 4.5.
+void TestCalc::halvesRoundToEven_data()
+{
+    QTest::addColumn<double>("waveLength");
+    QTest::addColumn<double>("product");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("2.5 down to 2") << 0.010 << 2.5 << 2;
+    QTest::newRow("3.5 up to 4") << 0.014 << 3.5 << 4;
+    QTest::newRow("4.5 down to 4") << 0.018 << 4.5 << 4;
+}
+
+void TestCalc::halvesRoundToEven()
+{
+    QFETCH(double, waveLength);
+    QFETCH(double, product);
+    QFETCH(int, size);
+
+    const int row = chooseAntennaRow("Z-АНТЕНА", 0);
+    // The fixture is what it claims, to the bit (QCOMPARE would allow a near miss).
+    QVERIFY(AntennaFactors[row] * waveLength * 1000 == product);
+    QCOMPARE(elementSizes(waveLength, row)[0], size);
 }
 
 void TestCalc::boxTexts_data()

@@ -11,6 +11,7 @@ loaded machine only makes the tests slower.
 
 import ctypes
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -78,9 +79,11 @@ class Shot:
     """One screenshot of the whole screen, 8-bit RGB."""
 
     def __init__(self, ppm):
-        magic, width, height, maxval, data = ppm.split(maxsplit=4)
-        assert magic == b"P6" and int(maxval) == 255, "unexpected screenshot format"
-        self.width, self.height, self.data = int(width), int(height), data
+        # Exactly one whitespace byte ends the header: the first pixel may itself start with one.
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        assert header, "unexpected screenshot format"
+        self.width, self.height = int(header[1]), int(header[2])
+        self.data = ppm[header.end():]
 
     def pixel(self, x, y):
         i = 3 * (y * self.width + x)
@@ -120,11 +123,12 @@ def load_picture(name):
 
 
 class Desktop:
-    """A private X server with a window manager on it."""
+    """A private X server with a window manager on it, or bare: there no window is ever given
+    the keyboard while the pointer stays off it."""
 
     running = []
 
-    def __init__(self, screen=SCREEN):
+    def __init__(self, screen=SCREEN, window_manager=True):
         Desktop.running.append(self)
         self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
         self.runtime = self.dir / "runtime"
@@ -146,6 +150,9 @@ class Desktop:
             "DISPLAY": self.display,
             "LANG": "C.UTF-8",
         }
+        if not window_manager:
+            self.xdotool("mousemove", 0, 0)
+            return
         self.openbox = self._spawn(["openbox"], "openbox.log")
         # The window manager is up once it has announced itself on the root window.
         if not poll(lambda: b"window id" in self.run(
@@ -206,6 +213,7 @@ class Program:
     def __init__(self, desktop):
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
+        self.end_checked = False
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         # A sanitized build keeps its options; the list of suppressions it used is no fault.
         for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -383,9 +391,19 @@ class DesktopTest(unittest.TestCase):
     def tearDown(self):
         if self.program.process.poll() is None:
             self.program.close_through_window_manager()
-            code = self.program.wait_exit()
-            self.assertEqual(code, 0, "closing the window through the window manager")
-        self.assertEqual(self.program.stderr(), "", "the program wrote on stderr")
+            self.assert_ended_cleanly("closing the window through the window manager")
+        elif not self.program.end_checked:
+            self.assert_ended_cleanly("the program had ended before the test did")
+
+    def assert_ended_cleanly(self, how):
+        """Exit code 0 and nothing on stderr; either failure shows all that the program wrote
+        there, a sanitizer's report above all."""
+        self.program.end_checked = True
+        code = self.program.wait_exit()
+        stderr = self.program.stderr()
+        if code != 0 or stderr:
+            self.fail("%s: exit code %s, stderr:\n%s" % (
+                how, "none (still running)" if code is None else code, stderr or "(empty)"))
 
     def fail_with_shot(self, message, shot=None):
         """Fails, keeping a screenshot of the window for the eye if ANTENNA_SHOTS names a folder."""

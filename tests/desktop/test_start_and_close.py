@@ -10,6 +10,9 @@ class StartAndClose(d.DesktopTest):
     def test_title_place_and_size(self):
         p = self.program
         self.assertEqual(p.title(), d.TITLE)
+        # The task bar groups and names the window by its class: the program's file name.
+        out = self.desktop.run(["xprop", "-id", str(p.window), "WM_CLASS"]).stdout.decode()
+        self.assertEqual(out.strip(), 'WM_CLASS(STRING) = "antenna-calc", "antenna-calc"')
         frame = p.info(p.frame())
         self.assertEqual((int(frame["Absolute upper-left X"]), int(frame["Absolute upper-left Y"])),
                          (430, 287), "top-left corner of the frame")
@@ -65,8 +68,7 @@ class StartAndClose(d.DesktopTest):
     def test_close_ends_the_program_at_once(self):
         p = self.program
         p.close_through_window_manager()
-        self.assertEqual(p.wait_exit(), 0, "exit code")
-        self.assertEqual(p.stderr(), "", "stderr")
+        self.assert_ended_cleanly("closing the window through the window manager")
 
 
 class SmallScreen(d.DesktopTest):

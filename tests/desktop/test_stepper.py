@@ -8,7 +8,7 @@ import time
 import desktop as d
 
 CHANNELS = 58
-HOLD = 1.5  # seconds
+HELD_STEPS = 3  # repeats to see before the arrow is let go
 FIRST_REPEAT, REPEAT = 0.4, 0.1  # seconds
 
 x, y, w, h = d.SPIN_BUTTON
@@ -45,8 +45,9 @@ class Stepper(d.DesktopTest):
             self.fail_with_shot("the channel name did not settle on a new one")
         return self.name(shot)
 
-    def quiet_name(self, quiet=5 * REPEAT):
-        """The name box once it has not changed for a while: no repeat is on its way."""
+    def quiet_name(self, unlike=None, quiet=5 * REPEAT):
+        """The name box once it shows something other than `unlike` and has not changed for a
+        while: no repeat is on its way."""
         p = self.program
         last, since = [None], [0.0]
 
@@ -54,7 +55,7 @@ class Stepper(d.DesktopTest):
             now, t = self.name(shot), time.monotonic()
             if now != last[0]:
                 last[0], since[0] = now, t
-            return t - since[0] >= quiet
+            return now != unlike and t - since[0] >= quiet
         shot = p.wait_for(still)
         if not shot:
             self.fail_with_shot("the channel name kept changing")
@@ -98,41 +99,46 @@ class Stepper(d.DesktopTest):
         now = self.step(UP_ARROW, now)
         self.assertEqual(now, names[CHANNELS - 1], "up from channel 1")
 
-    def hold(self, arrow):
-        """Holds an arrow down; the time it was held at most, in seconds."""
+    def hold(self, arrow, enough):
+        """Holds an arrow down until the name on show is one that `enough` accepts; the time it
+        was held at most, in seconds. Waiting for the steps, rather than for a time, lets a
+        loaded machine be slow without failing."""
         started = time.monotonic()
         self.program.press(*arrow)
-        time.sleep(HOLD)
+        seen = self.program.wait_for(lambda shot: enough(self.name(shot)))
         self.program.release()
-        return time.monotonic() - started
+        held = time.monotonic() - started
+        if not seen:
+            self.fail_with_shot("holding the arrow did not repeat")
+        return held, self.name(seen)
 
     def check_steps(self, steps, held):
-        # The repeats, one more for the release over the arrow, and one for a repeat that a busy
-        # program takes before the release already waiting for it.
+        # The repeats seen while held, and one more for the release over the arrow.
+        least = HELD_STEPS + 1
+        # The repeats that fit in the time held, one more for the release, and one for a repeat
+        # that a busy program takes before the release already waiting for it.
         most = int((held - FIRST_REPEAT) / REPEAT) + 1 + 1 + 1
-        # Half of what an idle machine gives: a busy one delays repeats, and a late repeat
-        # delays all that follow it.
-        least = int((HOLD - FIRST_REPEAT) / REPEAT) // 2
         self.assertGreaterEqual(steps, least, "held for %.2f s" % held)
         self.assertLessEqual(steps, most, "held for %.2f s" % held)
 
     def test_held_arrows_repeat(self):
-        # Enough names to tell any plausible number of steps: up from the last of them, then,
-        # back at channel 1, down.
-        names = self.names_stepping_down(24)
+        # Every channel's name, so that any number of steps round the table can be told.
+        names = self.names_stepping_down(CHANNELS - 1)
         position = {name: i for i, name in enumerate(names)}
-        with self.subTest(arrow="up"):
-            held = self.hold(UP_ARROW)
-            end = self.quiet_name()
-            self.assertIn(end, position, "a channel name within 24 steps")
-            self.check_steps(24 - position[end], held)
-        for i in range(position.get(end, 0), 0, -1):
-            self.assertEqual(self.step(UP_ARROW, names[i]), names[i - 1])
-        with self.subTest(arrow="down"):
-            held = self.hold(DOWN_ARROW)
-            end = self.quiet_name()
-            self.assertIn(end, position, "a channel name within 24 steps")
-            self.check_steps(position[end], held)
+        self.assertEqual(len(position), CHANNELS, "every channel shows a name of its own")
+        for arrow, way in ((UP_ARROW, -1), (DOWN_ARROW, 1)):
+            start = position.get(self.quiet_name())
+
+            def steps(name):
+                return (way * (position[name] - start)) % CHANNELS if name in position else 0
+            with self.subTest(arrow="up" if way < 0 else "down"):
+                self.assertIsNotNone(start, "a channel's name before the hold")
+                held, seen = self.hold(arrow, lambda name: steps(name) >= HELD_STEPS)
+                # The release over the arrow steps once more: the name moves on from `seen`.
+                end = self.quiet_name(unlike=seen)
+                self.assertIn(end, position, "a channel's name")
+                self.check_steps(steps(end), held)
+
 
 if __name__ == "__main__":
     d.main()

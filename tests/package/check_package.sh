@@ -1,42 +1,55 @@
 #!/usr/bin/env bash
-# Builds the Debian package from an already built tree and checks what it carries.
-#   check_package.sh <build dir>
+# Builds the Debian package as the README says, from a copy of the source tree as a fresh clone
+# would hold it, and checks what it carries, its dependencies, its installed files and lintian.
+#   check_package.sh <source dir> <icon_lookup>
 set -euo pipefail
-build=$1
+src=$1 lookup=$2
+. "$src/tests/package/installed_files.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/antenna-calc_*.deb)
+# The files git keeps, and new ones not yet added; no build output.
+mkdir "$work/antenna-calc"
+git -C "$src" ls-files -z --cached --others --exclude-standard |
+    tar -C "$src" --null --files-from - --ignore-failed-read -c 2>/dev/null | tar -C "$work/antenna-calc" -x
+(cd "$work/antenna-calc" && DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
+    { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
+name=antenna-calc_$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)_$(dpkg --print-architecture)
+deb=$work/$name.deb
+[ -f "$deb" ] || { ls "$work"; fail "no $deb"; }
 
-contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/antenna-calc ./usr/share/applications/antenna-calc.desktop \
-    ./usr/share/icons/hicolor/32x32/apps/antenna-calc.png \
-    ./usr/share/doc/antenna-calc/copyright ./usr/share/man/man1/antenna-calc.1.gz; do
-    grep -q " $path\$" <<<"$contents" || fail "$path missing from the package"
-done
-grep -q -- '-rwxr-xr-x root/root .* ./usr/bin/antenna-calc$' <<<"$contents" ||
+echo "contents of $(basename "$deb"):"
+dpkg-deb -c "$deb" | tee "$work/contents"
+files=$(grep -v '^d' "$work/contents" | awk '{print $6}' | sort)
+expected=$(sort <<EXPECTED
+./usr/bin/antenna-calc
+./usr/share/applications/$app_id.desktop
+./usr/share/doc/antenna-calc/changelog.gz
+./usr/share/doc/antenna-calc/copyright
+./usr/share/man/man1/antenna-calc.1.gz
+./usr/share/metainfo/$app_id.metainfo.xml
+$(for size in "${icon_sizes[@]}"; do echo "./usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"; done)
+EXPECTED
+)
+[ "$files" = "$expected" ] || { diff <(echo "$expected") <(echo "$files") || true; fail "the package carries other files"; }
+grep -q -- '^-rwxr-xr-x root/root .* ./usr/bin/antenna-calc$' "$work/contents" ||
     fail "the program is not an executable owned by root"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6widgets6 libqt6gui6 fonts-liberation; do
-    grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep: $depends"
+echo "Depends: $depends"
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+    grep -q "\b$dep\b" <<<"$depends" || fail "Depends lacks $dep"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q '\bqt6-wayland\b' <<<"$recommends" || fail "Recommends lacks qt6-wayland: $recommends"
 
 dpkg-deb -x "$deb" "$work/root"
-desktop-file-validate "$work/root/usr/share/applications/antenna-calc.desktop" ||
-    fail "desktop entry"
-grep -q '^Icon=antenna-calc$' "$work/root/usr/share/applications/antenna-calc.desktop" ||
-    fail "desktop entry names another icon"
-file_type=$(head -c 8 "$work/root/usr/share/icons/hicolor/32x32/apps/antenna-calc.png" | od -An -tx1 | tr -d ' \n')
-[ "$file_type" = 89504e470d0a1a0a ] || fail "the icon is not a PNG"
+check_installed "$work/root" "$lookup"
 
-if command -v lintian >/dev/null; then
-    report=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
-    [ -z "$report" ] || { echo "$report"; fail "lintian"; }
-else
-    echo "lintian not installed: skipped"
-fi
+# Errors and warnings fail; info and pedantic tags are shown for review.
+status=0
+lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 \
+    "$work/$name.changes" >"$work/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || echo "lintian: no tag"
+[ "$status" -eq 0 ] || fail "lintian (exit status $status)"
 echo "package $(basename "$deb") checked"

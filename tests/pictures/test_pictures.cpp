@@ -149,6 +149,7 @@ private slots:
     void drawingPixels();
     void gapsStayWhite_data();
     void gapsStayWhite();
+    void twoSquaresAreMirrorImages();
     void letters_data();
     void letters();
     void sameLetterSameShape();
@@ -392,7 +393,7 @@ void TestPictures::gapsStayWhite()
         for (int dy = -halfHeight; dy <= halfHeight; ++dy)
             QVERIFY2(image.pixel(x, y + dy) == White, qPrintable(QString("%1,%2").arg(x).arg(y + dy)));
     }
-    // Just outside the gap the wire goes on.
+    // Right outside the gap the wire goes on: the gap is exactly as wide as told.
     const auto blackNear = [&](int x) {
         const int y = sideFrom.y()
                       + int(std::lround(double(sideTo.y() - sideFrom.y()) * (x - sideFrom.x())
@@ -402,8 +403,26 @@ void TestPictures::gapsStayWhite()
                 return true;
         return false;
     };
-    QVERIFY(blackNear(fromX - 3));
-    QVERIFY(blackNear(toX + 3));
+    QVERIFY2(blackNear(fromX - 1), qPrintable(QString::number(fromX - 1)));
+    QVERIFY2(blackNear(toX + 1), qPrintable(QString::number(toX + 1)));
+}
+
+// Drawing 4 is face-on: its black outline is its own mirror image about column 137, the centre gap
+// included. Only the letter's marks stand on one side.
+void TestPictures::twoSquaresAreMirrorImages()
+{
+    const QImage image = picture("image3");
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != Black)
+                continue;
+            ++black;
+            const int mirror = 2 * 137 - x;
+            QVERIFY2(mirror >= 0 && mirror < image.width() && image.pixel(mirror, y) == Black,
+                     qPrintable(QString("%1,%2 has no mirror at %3").arg(x).arg(y).arg(mirror)));
+        }
+    QVERIFY(black > 1000);
 }
 
 void TestPictures::letters_data()

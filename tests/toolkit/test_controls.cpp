@@ -1,8 +1,10 @@
-// The edit box, the label and the form's anchoring on their own, outside the program's window.
+// The edit box, the label, the clicks of the form and the notebook, and the form's anchoring on
+// their own, outside the program's window.
 
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
+#include "toolkit/tabbed_notebook.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +16,9 @@ private slots:
     void editRaisesOnChangeOnlyForADifferentText();
     void editSelectsAllWhenReachedByKeyboard();
     void labelTakesItsClicks();
+    void labelSizeFollowsCaptionAndFont();
+    void clicks_data();
+    void clicks();
     void anchoredToTheBottomAlone_data();
     void anchoredToTheBottomAlone();
 };
@@ -82,6 +87,120 @@ void TestControls::labelTakesItsClicks()
     // A new caption resizes an auto-sized label.
     label->setCaption(QStringLiteral("Средний канал - 40"));
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+// With AutoSize on, a label grows and shrinks with its caption and its font around a fixed
+// top-left corner; with it off, it keeps the size it was given.
+void TestControls::labelSizeFollowsCaptionAndFont()
+{
+    QWidget parent;
+    auto *label = new TLabel(&parent);
+    label->setGeometry(30, 40, 8, 16);
+    const auto fits = [label] {
+        const QFontMetrics metrics(label->font());
+        return label->width() >= metrics.horizontalAdvance(label->text())
+            && label->height() >= metrics.height();
+    };
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(13);
+    small.setBold(true);
+    label->setFont(small);
+    label->setCaption(QStringLiteral("Канал"));
+    QCOMPARE(label->pos(), QPoint(30, 40));
+    QVERIFY(fits());
+    const QSize word = label->size();
+    QVERIFY(word.width() > 8);
+
+    QFont large = small;
+    large.setPixelSize(26);
+    label->setFont(large);
+    QCOMPARE(label->pos(), QPoint(30, 40));
+    QVERIFY(fits());
+    QVERIFY(label->width() > word.width() && label->height() > word.height());
+
+    label->setFont(small);
+    QCOMPARE(label->size(), word);
+    label->setCaption(QStringLiteral("A"));
+    QVERIFY(label->width() < word.width());
+    QVERIFY(fits());
+
+    label->setAutoSize(false);
+    const QSize fixed = label->size();
+    label->setCaption(QStringLiteral("Средний канал - 40"));
+    label->setFont(large);
+    QCOMPARE(label->size(), fixed);
+    label->setAutoSize(true);
+    QVERIFY(fits());
+    QCOMPARE(label->pos(), QPoint(30, 40));
+}
+
+// The same mouse sequences on the form's free area and on a tab of the notebook: each raises
+// OnClick on a left press released over its control, once, and nothing else counts. Each step is
+// "press", "release" or "double" (a whole double-click), a button, and "away" for a place off the
+// control.
+void TestControls::clicks_data()
+{
+    QTest::addColumn<bool>("onNotebook");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("clicks");
+    const std::pair<const char *, bool> controls[] = {{"form", false}, {"notebook", true}};
+    const auto row = [&](const char *name, const QStringList &steps, int clicks) {
+        for (const auto &[control, onNotebook] : controls)
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(control, name)))
+                << onNotebook << steps << clicks;
+    };
+    row("left click", {"press left", "release left"}, 1);
+    row("right click", {"press right", "release right"}, 0);
+    row("middle click", {"press middle", "release middle"}, 0);
+    row("left released away", {"press left", "release left away"}, 0);
+    row("left double-click", {"double left"}, 1);
+    row("right click while the left button is held",
+        {"press left", "press right", "release right", "release left"}, 1);
+    row("middle pressed during the left click, released after it",
+        {"press left", "press middle", "release left", "release middle"}, 1);
+    row("right double-click while the left button is held",
+        {"press left", "double right", "release left"}, 1);
+    row("right pressed first, then a left click",
+        {"press right", "press left", "release left", "release right"}, 1);
+    row("right click during a left press released away",
+        {"press left", "press right", "release right", "release left away"}, 0);
+}
+
+void TestControls::clicks()
+{
+    QFETCH(bool, onNotebook);
+    QFETCH(QStringList, steps);
+    QFETCH(int, clicks);
+    TForm form;
+    form.setClientSize(300, 200);
+    auto *notebook = new TTabbedNotebook(&form);
+    notebook->setGeometry(100, 10, 180, 150);
+    notebook->addPage(QStringLiteral("one"));
+    notebook->addPage(QStringLiteral("two"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QSignalSpy formClicks(&form, &TForm::OnClick);
+    QSignalSpy notebookClicks(notebook, &TTabbedNotebook::OnClick);
+
+    const QPoint on = onNotebook ? notebook->mapTo(&form, notebook->tabRect(0).center())
+                                 : QPoint(40, 100);
+    const QPoint away = onNotebook ? QPoint(40, 100) : QPoint(400, 100);
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        const Qt::MouseButton button = words[1] == "left"    ? Qt::LeftButton
+                                       : words[1] == "right" ? Qt::RightButton
+                                                             : Qt::MiddleButton;
+        const QPoint pos = words.size() > 2 ? away : on;
+        if (words[0] == "press") {
+            QTest::mousePress(form.windowHandle(), button, {}, pos);
+        } else if (words[0] == "release") {
+            QTest::mouseRelease(form.windowHandle(), button, {}, pos);
+        } else {
+            QTest::mouseDClick(form.windowHandle(), button, {}, pos);
+        }
+    }
+    QCOMPARE(int((onNotebook ? notebookClicks : formClicks).size()), clicks);
+    QCOMPARE(int((onNotebook ? formClicks : notebookClicks).size()), 0);
 }
 
 void TestControls::anchoredToTheBottomAlone_data()

@@ -8,12 +8,22 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
 enum class Step { Up, Down };
+
+// The stepper's pace, in milliseconds, and what a measurement of it may be short by: a timer
+// fires on its millisecond or after it, and the clock is read in whole milliseconds.
+constexpr int FirstRepeat = 400;
+constexpr int Repeat = 100;
+constexpr int Slack = 5;
+// How long a condition that a working stepper reaches in about a second may take on a machine
+// loaded many times over.
+constexpr int LongWait = 60000;
 
 struct Click
 {
@@ -26,7 +36,7 @@ class ClickRecorder
 {
 public:
     explicit ClickRecorder(TSpinButton &spin)
-        : m_spin(spin)
+        : spin_(spin)
     {
         QObject::connect(&spin, &TSpinButton::OnUpClick, &spin, [this](QObject *sender) {
             record(Step::Up, sender);
@@ -34,10 +44,10 @@ public:
         QObject::connect(&spin, &TSpinButton::OnDownClick, &spin, [this](QObject *sender) {
             record(Step::Down, sender);
         });
-        m_clock.start();
+        clock_.start();
     }
 
-    void restartClock() { m_clock.start(); }
+    void restartClock() { clock_.start(); }
     int count(Step step) const
     {
         return int(std::count_if(clicks.cbegin(), clicks.cend(),
@@ -51,12 +61,12 @@ public:
 private:
     void record(Step step, QObject *sender)
     {
-        wrongSender = wrongSender || sender != &m_spin;
-        clicks.append({step, m_clock.elapsed()});
+        wrongSender = wrongSender || sender != &spin_;
+        clicks.append({step, clock_.elapsed()});
     }
 
-    TSpinButton &m_spin;
-    QElapsedTimer m_clock;
+    TSpinButton &spin_;
+    QElapsedTimer clock_;
 };
 
 // A parent that notes every mouse press reaching it.
@@ -304,19 +314,25 @@ void TestSpinButton::holdRepeats()
     TSpinButton spin;
     prepare(spin);
     ClickRecorder recorder(spin);
+    const QTimer *timer = spin.findChild<QTimer *>();
+    QVERIFY(timer);
 
     recorder.restartClock();
     QTest::mousePress(&spin, Qt::LeftButton, {}, pressAt);
-    QTest::qWait(1250);
+    // The pace as the timer holds it: a first delay, then a shorter one, never a coarse timer.
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), FirstRepeat);
+    QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.total() >= 5, LongWait);
+    QCOMPARE(timer->interval(), Repeat);
 
-    // 400 ms to the first, then one each 100 ms: 9 by 1200 ms. A loaded machine may lose
-    // ticks but never gains them, and a timer never fires early.
+    // A timer never fires early, and each repeat starts the next wait afresh, so these lower
+    // bounds hold however loaded the machine is; load only stretches the times.
     const QList<Click> held = recorder.clicks;
-    QVERIFY2(held.size() >= 5 && held.size() <= 10,
-             qPrintable(QString("%1 repeats in 1.25 s").arg(held.size())));
-    QVERIFY2(held.first().at >= 300, qPrintable(QString("first at %1 ms").arg(held.first().at)));
+    QVERIFY2(held.first().at >= FirstRepeat - Slack,
+             qPrintable(QString("first at %1 ms").arg(held.first().at)));
     for (qsizetype i = 1; i < held.size(); ++i)
-        QVERIFY2(held[i].at - held[i - 1].at >= 60,
+        QVERIFY2(held[i].at - held[i - 1].at >= Repeat - Slack,
                  qPrintable(QString("repeat %1 only %2 ms after the one before")
                                 .arg(i)
                                 .arg(held[i].at - held[i - 1].at)));
@@ -327,6 +343,7 @@ void TestSpinButton::holdRepeats()
     const qsizetype beforeRelease = recorder.clicks.size();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, releaseAt);
     QCOMPARE(recorder.clicks.size(), beforeRelease + clicksOnRelease);
+    QVERIFY(!timer->isActive());
 
     QTest::qWait(350); // the repeats ended with the release
     QCOMPARE(recorder.clicks.size(), beforeRelease + clicksOnRelease);
@@ -341,18 +358,17 @@ void TestSpinButton::eachPressStartsWithTheLongDelay()
     const QPoint lower(10, 18);
 
     QTest::mousePress(&spin, Qt::LeftButton, {}, lower);
-    QTest::qWait(750);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.total() >= 2, LongWait); // at the short pace by now
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, lower);
-    QVERIFY(recorder.total() >= 2); // repeating at the short pace by now
 
     const int before = recorder.total();
     recorder.restartClock();
     QTest::mousePress(&spin, Qt::LeftButton, {}, lower);
     QTest::qWait(250);
     QCOMPARE(recorder.total(), before);
-    QTest::qWait(400);
-    QVERIFY(recorder.total() > before);
-    QVERIFY(recorder.clicks[before].at >= 300);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.total() > before, LongWait);
+    QVERIFY2(recorder.clicks[before].at >= FirstRepeat - Slack,
+             qPrintable(QString("first at %1 ms").arg(recorder.clicks[before].at)));
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, lower);
 }
 
@@ -364,8 +380,7 @@ void TestSpinButton::leavingTheArrowPausesRepeats()
     const QPoint upper(10, 6);
 
     QTest::mousePress(&spin, Qt::LeftButton, {}, upper);
-    QTest::qWait(600);
-    QVERIFY(recorder.total() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.total() >= 1, LongWait);
 
     // Off the control, then over the other arrow: no repeats of either.
     const int beforeLeaving = recorder.total();
@@ -376,9 +391,7 @@ void TestSpinButton::leavingTheArrowPausesRepeats()
     QCOMPARE(recorder.total(), beforeLeaving);
 
     dragTo(&spin, QPoint(8, 8));
-    QTest::qWait(450);
-    QVERIFY2(recorder.total() >= beforeLeaving + 2,
-             qPrintable(QString("%1 repeats after the return").arg(recorder.total() - beforeLeaving)));
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.total() >= beforeLeaving + 2, LongWait);
 
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, QPoint(8, 8));
     QCOMPARE(recorder.count(Step::Down), 0);

@@ -51,6 +51,8 @@ private slots:
     void doubleClickSelectsOnce();
     void slowClicksSelectEachTime();
     void dragsOnlyExtendTheSelection();
+    void dragMovesTheAnchorOnly_data();
+    void dragMovesTheAnchorOnly();
     void keys_data();
     void keys();
     void refusedMoveStaysPut();
@@ -72,6 +74,10 @@ private:
     void click(int col, int row) { QTest::mouseClick(window(), Qt::LeftButton, {}, toWindow(cellPixel(col, row))); }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(window(), k, mods); }
     void wheelOn(QWidget *target, int delta);
+    // A mouse event handed to the grid itself, as no window system splits it into a move and a
+    // button change.
+    void sendToGrid(QEvent::Type type, QPoint widgetPos, Qt::MouseButton button,
+                    Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
     // Makes `cell` current with a plain press and forgets that event.
     void startAt(QPoint cell);
     void reshape(int cols, int rows);
@@ -145,6 +151,13 @@ void TestStringGrid::wheelOn(QWidget *target, int delta)
     QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+void TestStringGrid::sendToGrid(QEvent::Type type, QPoint widgetPos, Qt::MouseButton button,
+                                Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    QMouseEvent event(type, widgetPos, grid->mapToGlobal(widgetPos), button, buttons, mods);
+    QApplication::sendEvent(grid, &event);
 }
 
 void TestStringGrid::startAt(QPoint cell)
@@ -268,6 +281,85 @@ void TestStringGrid::dragsOnlyExtendTheSelection()
     QTest::mouseRelease(window(), Qt::LeftButton, Qt::ShiftModifier, toWindow(cellPixel(9, 1)));
     QCOMPARE(grid->Selection(), QRect(QPoint(2, 1), QPoint(9, 2)));
     QCOMPARE(selected, Cells{QPoint(2, 2)});
+}
+
+// A press on a body cell, moves with the left button held, and the release: the first cell of
+// `path` is pressed, the last is where the button comes up. Only the press raises OnSelectCell;
+// the moves and the release carry the anchor along while the current cell stays.
+void TestStringGrid::dragMovesTheAnchorOnly_data()
+{
+    QTest::addColumn<bool>("throughWindow");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<Cells>("path");
+    QTest::addColumn<QPoint>("anchor");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<Cells>("events");
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    const Cells pressed{{2, 2}};
+    const bool window = true, grid = false;
+    const auto row = [](const char *name, bool throughWindow, Qt::KeyboardModifiers mods,
+                        Cells path, QPoint anchor, QPoint current, Cells events,
+                        bool refused = false) {
+        QTest::newRow(name) << throughWindow << refused << mods << path << anchor << current
+                            << events;
+    };
+    row("window, released on the last cell moved to", window, none,
+        {{2, 2}, {3, 2}, {4, 3}, {4, 3}}, {4, 3}, {2, 2}, pressed);
+    row("window, released past the last move", window, none, {{2, 2}, {3, 2}, {5, 4}}, {5, 4},
+        {2, 2}, pressed);
+    row("window, back onto the pressed cell", window, none, {{2, 2}, {5, 4}, {2, 2}}, {2, 2},
+        {2, 2}, pressed);
+    row("grid, released past the last move", grid, none, {{2, 2}, {3, 2}, {5, 4}}, {5, 4},
+        {2, 2}, pressed);
+    row("grid, released with no move before it", grid, none, {{2, 2}, {6, 1}}, {6, 1}, {2, 2},
+        pressed);
+    row("grid, released over the header row", grid, none, {{2, 2}, {4, 3}, {6, 0}}, {4, 3},
+        {2, 2}, pressed);
+    row("grid, released right of the cells", grid, none, {{2, 2}, {4, 3}, {11, 3}}, {4, 3},
+        {2, 2}, pressed);
+    row("grid, shift+press from the first cell, released further on", grid, shift,
+        {{7, 1}, {9, 3}}, {9, 3}, {1, 1}, {});
+    // A press whose move the handler refused starts no drag.
+    row("window, refused press", window, none, {{2, 2}, {4, 3}, {5, 4}}, {1, 1}, {1, 1}, pressed,
+        true);
+}
+
+void TestStringGrid::dragMovesTheAnchorOnly()
+{
+    QFETCH(bool, throughWindow);
+    QFETCH(bool, refused);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(Cells, path);
+    QFETCH(QPoint, anchor);
+    QFETCH(QPoint, current);
+    QFETCH(Cells, events);
+
+    refuse = refused;
+    const auto at = [&](int i) { return cellPixel(path[i].x(), path[i].y()); };
+    const int last = int(path.size()) - 1;
+    if (throughWindow) {
+        QTest::mousePress(window(), Qt::LeftButton, mods, toWindow(at(0)));
+        for (int i = 1; i < last; ++i)
+            QTest::mouseMove(window(), toWindow(at(i)));
+        QTest::mouseRelease(window(), Qt::LeftButton, mods, toWindow(at(last)));
+    } else {
+        sendToGrid(QEvent::MouseButtonPress, at(0), Qt::LeftButton, Qt::LeftButton, mods);
+        for (int i = 1; i < last; ++i)
+            sendToGrid(QEvent::MouseMove, at(i), Qt::NoButton, Qt::LeftButton, mods);
+        sendToGrid(QEvent::MouseButtonRelease, at(last), Qt::LeftButton, Qt::NoButton, mods);
+    }
+    QCOMPARE(selected, events);
+    QCOMPARE(grid->Anchor(), anchor);
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), current);
+    QCOMPARE(grid->Selection(), QRect(QPoint(qMin(anchor.x(), current.x()), qMin(anchor.y(), current.y())),
+                                      QPoint(qMax(anchor.x(), current.x()), qMax(anchor.y(), current.y()))));
+    QVERIFY(grid->hasFocus());
+    // The button is up: a later move with no button held leaves the selection.
+    sendToGrid(QEvent::MouseMove, cellPixel(8, 5), Qt::NoButton, Qt::NoButton, {});
+    QCOMPARE(grid->Anchor(), anchor);
 }
 
 void TestStringGrid::keys_data()

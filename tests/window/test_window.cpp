@@ -11,6 +11,8 @@
 #include "toolkit/tabbed_notebook.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
 
 namespace {
 
@@ -43,6 +45,7 @@ private slots:
 
     void startScreen();
     void definitionPlacesEveryControl();
+    void labelsShowTheirWholeCaption();
     void freeAreaClickRecalculates_data();
     void freeAreaClickRecalculates();
     void clicksThatRunNothing_data();
@@ -98,17 +101,24 @@ void TestWindow::startScreen()
 void TestWindow::definitionPlacesEveryControl()
 {
     const std::pair<QWidget *, QRect> places[] = {
-        {w->Label2, {8, 56, 55, 16}},    {w->Label1, {8, 8, 41, 16}},
         {w->Edit1, {32, 256, 129, 24}},  {w->Edit2, {8, 72, 153, 24}},
         {w->SpinButton1, {8, 24, 20, 25}}, {w->Edit3, {32, 111, 129, 20}},
         {w->Edit7, {32, 210, 129, 20}},  {w->TabbedNotebook1, {169, 7, 305, 290}},
         {w->Edit8, {32, 24, 129, 24}},   {w->cuad_3, {16, 8, 265, 209}},
-        {w->Image3, {16, 16, 265, 201}}, {w->Label10, {8, 77, 98, 16}},
-        {w->Label12, {16, 240, 98, 16}}, {w->StringGrid1, {8, 33, 277, 46}},
+        {w->Image3, {16, 16, 265, 201}}, {w->StringGrid1, {8, 33, 277, 46}},
         {w->StringGrid2, {32, 112, 235, 129}},
     };
     for (const auto &[control, rect] : places)
         QCOMPARE(control->geometry(), rect);
+    // A label keeps its top-left corner and takes the size of its caption in our fonts.
+    const std::pair<TLabel *, QPoint> labelPlaces[] = {
+        {w->Label2, {8, 56}},  {w->Label1, {8, 8}},   {w->Label3, {8, 112}},
+        {w->Label4, {8, 136}}, {w->Label5, {8, 160}}, {w->Label6, {8, 184}},
+        {w->Label7, {8, 208}}, {w->Label8, {56, 15}}, {w->Label9, {48, 0}},
+        {w->Label10, {8, 77}}, {w->Label11, {40, 96}}, {w->Label12, {16, 240}},
+    };
+    for (const auto &[label, topLeft] : labelPlaces)
+        QCOMPARE(label->pos(), topLeft);
     QCOMPARE(w->TabbedNotebook1->page(0)->geometry().topLeft(), QPoint(4, 27));
     const QStringList captions{"3-рамка", "2-рамка", "Волн. канал", "Z-АНТЕНА", "КАНАЛЫ"};
     for (int i = 0; i < 5; ++i)
@@ -117,6 +127,62 @@ void TestWindow::definitionPlacesEveryControl()
     for (int i = 1; i < 5; ++i)
         QCOMPARE(w->TabbedNotebook1->tabRect(i).top(), w->TabbedNotebook1->tabRect(0).top());
     QCOMPARE(w->SpinButton1->focusPolicy(), Qt::NoFocus);
+}
+
+// Each label's caption, drawn alone on a large canvas in the label's font, must leave no ink outside
+// the label, nor under a control that lies above the label (the grids over the mean labels' tops),
+// and the label itself must show all of it: the captions at start, and the mean labels' once
+// channels are marked.
+void TestWindow::labelsShowTheirWholeCaption()
+{
+    const QList<TLabel *> labels = w->findChildren<TLabel *>();
+    QCOMPARE(labels.size(), 12);
+    for (const bool marked : {false, true}) {
+        if (marked) {
+            d->click(d->at(w->StringGrid1, w->StringGrid1->cellWidgetRect(12, 1).center()));
+            d->click(d->at(w->StringGrid2, w->StringGrid2->cellWidgetRect(10, 5).center()));
+            QCOMPARE(w->Label10->text(), QStringLiteral("Средний канал - 12"));
+            QCOMPARE(w->Label12->text(), QStringLiteral("Средний канал - 69"));
+        }
+        for (TLabel *label : labels) {
+            const QString name = label->objectName();
+            const QColor paper = label->palette().color(QPalette::Window);
+            const auto inkOf = [&](const QImage &image) {
+                QRect ink;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (image.pixelColor(x, y) != paper)
+                            ink |= QRect(x, y, 1, 1);
+                return ink;
+            };
+            constexpr int Margin = 20;
+            QImage alone(label->width() + 2 * Margin, label->height() + 2 * Margin,
+                         QImage::Format_RGB32);
+            alone.fill(paper);
+            {
+                QPainter painter(&alone);
+                painter.setFont(label->font());
+                painter.setPen(label->palette().color(QPalette::WindowText));
+                painter.drawText(alone.rect().adjusted(Margin, Margin, 0, 0),
+                                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label->text());
+            }
+            const QRect ink = inkOf(alone).translated(-Margin, -Margin);
+            QVERIFY2(!ink.isEmpty(), qPrintable(name));
+            QVERIFY2(label->rect().contains(ink),
+                     qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5 outside %6x%7")
+                                    .arg(name).arg(ink.x()).arg(ink.y()).arg(ink.width())
+                                    .arg(ink.height()).arg(label->width()).arg(label->height())));
+            QCOMPARE(inkOf(label->grab().toImage()), ink);
+            // Siblings created later lie above the label.
+            const QObjectList &siblings = label->parentWidget()->children();
+            for (qsizetype i = siblings.indexOf(label) + 1; i < siblings.size(); ++i) {
+                const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+                if (above && above->isVisibleTo(label->parentWidget()))
+                    QVERIFY2(!above->geometry().intersects(ink.translated(label->pos())),
+                             qPrintable(QStringLiteral("%1 under %2").arg(name, above->objectName())));
+            }
+        }
+    }
 }
 
 void TestWindow::freeAreaClickRecalculates_data()
@@ -401,13 +467,20 @@ void TestWindow::stepperKeepsTheFocus()
 void TestWindow::heldArrowRepeats()
 {
     const QPoint arrow = d->at(w->SpinButton1, LowerArrow);
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(d->handle(), Qt::LeftButton, {}, arrow);
     QTest::qWait(250);
-    QCOMPARE(d->passes(), 0); // nothing before the first repeat
-    QTest::qWait(850);        // about 1.1 s held: 400 ms, then every 100 ms
+    QCOMPARE(d->recalculations.size(), 0); // nothing before the first repeat
+    QTRY_VERIFY_WITH_TIMEOUT(d->recalculations.size() >= 4, 60000);
     QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, arrow);
+    const qint64 ms = held.elapsed();
     const qsizetype steps = d->passes();
-    QVERIFY2(steps >= 4 && steps <= 10, qPrintable(QString::number(steps)));
+    // Repeats come 400 ms after the press and then at least 100 ms apart, however loaded the
+    // machine (a few milliseconds given for the clock's rounding); the release adds one step.
+    const qint64 most = (ms - 395) / 95 + 1 + 1;
+    QVERIFY2(steps >= 5 && steps <= most,
+             qPrintable(QString("%1 steps in %2 ms held").arg(steps).arg(ms)));
     QCOMPARE(w->CurrentChannel, int(steps)); // one pass per step, from position 0
 }
 

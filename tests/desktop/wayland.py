@@ -1,0 +1,312 @@
+"""Runs the built program on a private headless Wayland compositor (weston, drawing with pixman
+into memory) and reads back what it shows through the compositor's screenshooter.
+
+Nothing can be typed or clicked there: the compositor has no input devices. The program is
+worked over the accessibility bus instead, as a screen reader would, on a D-Bus session of the
+test's own; and it is stopped by a signal rather than closed by a person.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import desktop as d
+
+APP_ID = None  # the id the window should carry, from the command line
+
+# weston-desktop-shell paints this under every window; no colour of the program's own.
+BACKGROUND = (0x20, 0x40, 0x60)
+
+CONFIG = """\
+[core]
+idle-time=0
+
+[shell]
+background-color=0xff%02x%02x%02x
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+
+[input-method]
+path=
+""" % BACKGROUND
+
+# A line of libwayland's WAYLAND_DEBUG trace: a request ("->") or an event, with its arguments.
+TRACE_LINE = re.compile(r"\[\s*\d+\.\d+\]\s+(-> )?[A-Za-z_0-9]+@\d+\.[A-Za-z_0-9]+\(.*\)")
+
+
+class Weston:
+    """A headless compositor with a desktop shell, in a runtime directory of its own."""
+
+    running = []
+
+    def __init__(self, screen=d.SCREEN):
+        Weston.running.append(self)
+        self.dir = Path(tempfile.mkdtemp(prefix="antenna-wayland-"))  # mode 0700
+        self.runtime = self.dir / "runtime"
+        self.runtime.mkdir(mode=0o700)
+        (self.dir / "weston.ini").write_text(CONFIG)
+        self.socket = "wayland-test"
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(self.dir),
+            "XDG_CONFIG_HOME": str(self.dir / "config"),
+            "XDG_RUNTIME_DIR": str(self.runtime),
+            "LANG": "C.UTF-8",
+        }
+        self.processes = []
+        # --debug lets weston-screenshooter in.
+        self.weston = self._spawn(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+             "--config=%s" % (self.dir / "weston.ini"),
+             "--socket=" + self.socket, "--width=%d" % screen[0], "--height=%d" % screen[1]],
+            "weston.log")
+        self.env["WAYLAND_DISPLAY"] = self.socket
+        # Up once the shell has painted its background over the whole screen.
+        if not d.poll(self._ready):
+            raise RuntimeError("weston did not start: " + self.log())
+
+    def _ready(self):
+        if self.weston.poll() is not None:
+            raise RuntimeError("weston ended: " + self.log())
+        if not (self.runtime / self.socket).exists():
+            return False
+        shot = self.shot(check=False)
+        return shot is not None and shot.data == bytes(BACKGROUND) * (shot.width * shot.height)
+
+    def _spawn(self, argv, log, **kwargs):
+        with open(self.dir / log, "wb") as out:
+            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
+                                 env=self.env, preexec_fn=d._die_with_parent, **kwargs)
+        self.processes.append(p)
+        return p
+
+    def log(self):
+        return (self.dir / "weston.log").read_text(errors="replace")
+
+    def shot(self, check=True):
+        """The whole screen. weston-screenshooter names its file by the second, so each shot is
+        taken in a folder of its own."""
+        folder = Path(tempfile.mkdtemp(dir=self.dir, prefix="shot-"))
+        try:
+            done = subprocess.run(["weston-screenshooter"], cwd=folder, env=self.env,
+                                  capture_output=True, timeout=d.TIMEOUT)
+            files = list(folder.glob("*.png"))
+            if done.returncode != 0 or len(files) != 1:
+                if check:
+                    raise RuntimeError("weston-screenshooter failed: %r %r" % (done, files))
+                return None
+            return d.Shot(subprocess.run(["convert", str(files[0]), "-depth", "8", "ppm:-"],
+                                         capture_output=True, check=True,
+                                         timeout=d.TIMEOUT).stdout)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def close(self):
+        if self in Weston.running:
+            Weston.running.remove(self)
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class WaylandProgram:
+    """One run of the program on the compositor, with the Wayland trace on its stderr."""
+
+    def __init__(self, weston):
+        self.weston = weston
+        self.stderr_path = weston.dir / "stderr.txt"
+        env = dict(weston.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        if "LSAN_OPTIONS" in env:
+            env["LSAN_OPTIONS"] += ":print_suppressions=0"
+        with open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen([d.PROGRAM], stdin=subprocess.DEVNULL,
+                                            stdout=subprocess.DEVNULL, stderr=err, env=env,
+                                            preexec_fn=d._die_with_parent)
+
+    def stderr(self):
+        return self.stderr_path.read_text(errors="replace")
+
+    def requests(self, name):
+        """The arguments of every request of this name the program sent, as written in the trace,
+        e.g. requests("set_title") -> ['"РАСЧЕТ  АНТЕН"']."""
+        return re.findall(r"-> [A-Za-z_0-9]+@\d+\.%s\((.*)\)$" % re.escape(name),
+                          self.stderr(), re.MULTILINE)
+
+    def other_stderr(self):
+        """What the program wrote on stderr besides the Wayland trace."""
+        return "\n".join(line for line in self.stderr().splitlines()
+                         if not TRACE_LINE.fullmatch(line))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(d.TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def window_box(shot):
+    """Where the one window stands on the screen: the bounding box of all that is not the
+    shell's background, as (x, y, w, h); None on an empty screen."""
+    rows = [y for y in range(shot.height)
+            if shot.rect(0, y, shot.width, 1)[0] != bytes(BACKGROUND) * shot.width]
+    if not rows:
+        return None
+    y0, y1 = rows[0], rows[-1]
+    empty = bytes(BACKGROUND) * (y1 - y0 + 1)
+    cols = [x for x in range(shot.width) if b"".join(shot.rect(x, y0, 1, y1 - y0 + 1)) != empty]
+    return cols[0], y0, cols[-1] - cols[0] + 1, y1 - y0 + 1
+
+
+# Over the accessibility bus (AT-SPI), with Debian's python3-pyatspi.
+
+def _children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def _descendants(accessible):
+    stack = [accessible]
+    while stack:
+        node = stack.pop()
+        if node is not None:
+            yield node
+            stack.extend(_children(node))
+
+
+def enable_accessibility():
+    """Sets the accessibility bus' IsEnabled, as a screen reader's start does."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, int(d.TIMEOUT * 1000), None)
+
+
+def accessible_env():
+    """What a program needs to be found on the accessibility bus of this session."""
+    return {"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+
+class Tabs:
+    """The notebook's tabs of one run of the program, pressed as a screen reader presses them."""
+
+    def __init__(self, pid):
+        import pyatspi
+        self.pyatspi = pyatspi
+
+        def tab_list():
+            # An earlier run of the program may linger on the bus a moment, and the tree may be
+            # in flux while the program starts: either only answers with errors.
+            try:
+                apps = _children(pyatspi.Registry.getDesktop(0))
+            except Exception:
+                return None
+            for app in apps:
+                try:
+                    if app is None or app.get_process_id() != pid:
+                        continue
+                    lists = [a for a in _descendants(app)
+                             if a.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+                except Exception:
+                    continue
+                if len(lists) == 1 and lists[0].childCount == len(d.PAGES):
+                    return lists[0]
+            return None
+        found = d.poll(tab_list)
+        if not found:
+            raise RuntimeError("the notebook's tabs did not show on the accessibility bus")
+        self.tabs = _children(found)
+
+    def selected(self):
+        chosen = []
+        for i, tab in enumerate(self.tabs):
+            tab.clear_cache()
+            if self.pyatspi.STATE_SELECTED in tab.getState().getStates():
+                chosen.append(i)
+        return chosen
+
+    def press(self, index):
+        action = self.tabs[index].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise RuntimeError("tab %d offers %s, not Press" % (index, names))
+        action.doAction(names.index("Press"))
+        if not d.poll(lambda: self.selected() == [index]):
+            raise RuntimeError("tab %d was not chosen: %s" % (index, self.selected()))
+
+
+def _terminated(*_):
+    for weston in Weston.running:
+        weston.close()
+    for desktop in d.Desktop.running:
+        desktop.close()
+    os._exit(1)
+
+
+# CTest counts a test that exits with this code as skipped.
+SKIPPED = 77
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit("usage: %s PROGRAM APP_ID QT_PLATFORM_PLUGINS [unittest arguments]"
+                 % sys.argv[0])
+    d.PROGRAM = sys.argv.pop(1)
+    app_id, plugins = sys.argv.pop(1), Path(sys.argv.pop(1))
+    missing = [tool for tool in ("weston", "weston-screenshooter") if not shutil.which(tool)]
+    if not (plugins / "libqwayland-generic.so").exists():
+        missing.append("qt6-wayland")
+    if missing:
+        print("skipped: no %s (./dev test installs them)" % ", ".join(missing))
+        sys.exit(SKIPPED)
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-run-session"):
+        if not shutil.which(tool):
+            sys.exit("missing %s: ./dev test installs it" % tool)
+    if os.environ.get("ANTENNA_WAYLAND_SESSION") != os.path.abspath(sys.argv[0]):
+        sys.exit(_in_session(app_id, plugins))
+    global APP_ID
+    APP_ID = app_id
+    signal.signal(signal.SIGTERM, _terminated)
+    enable_accessibility()
+    unittest.main(module="__main__", verbosity=2)
+
+
+def _in_session(app_id, plugins):
+    """Runs the script again on a D-Bus session of its own, in a runtime directory of its own,
+    where the accessibility bus is started on demand. Nothing of the caller's desktop is passed
+    on."""
+    runtime = tempfile.mkdtemp(prefix="antenna-wayland-session-")  # mode 0700
+    try:
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "DISPLAY", "XDG_"))}
+        env.update(XDG_RUNTIME_DIR=runtime, HOME=runtime, LANG="C.UTF-8",
+                   XDG_CONFIG_HOME=os.path.join(runtime, "config"),
+                   XDG_CACHE_HOME=os.path.join(runtime, "cache"),
+                   ANTENNA_WAYLAND_SESSION=os.path.abspath(sys.argv[0]))
+        argv = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(sys.argv[0]),
+                d.PROGRAM, app_id, str(plugins), *sys.argv[1:]]
+        return subprocess.run(argv, env=env, preexec_fn=d._die_with_parent).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)

@@ -1,0 +1,35 @@
+# The checks of an installed tree, shared by the install and package tests; sourced by both.
+#   check_installed <root> <icon_lookup>   where <root>/usr is the prefix the files went to
+app_id=org.antennacalc.AntennaCalc
+# The sizes at which desktops draw application icons.
+icon_sizes=(16 22 24 32 48 64 128 256)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+check_installed() {
+    local root=$1 lookup=$2
+    local share=$root/usr/share
+    local desktop=$share/applications/$app_id.desktop
+    local metainfo=$share/metainfo/$app_id.metainfo.xml
+    [ -f "$desktop" ] || fail "no desktop entry $desktop"
+    [ -f "$metainfo" ] || fail "no metainfo $metainfo"
+
+    local report
+    report=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$report" ] ||
+        { echo "$report"; fail "desktop-file-validate $desktop"; }
+    echo "desktop-file-validate $desktop: no complaint"
+    grep -qx 'Exec=antenna-calc' "$desktop" || fail "the desktop entry starts another command"
+    grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry names another icon"
+
+    # --strict fails on warnings too; validate-tree also sees that the launchable desktop entry is there.
+    appstreamcli validate-tree --no-net --strict --pedantic "$root" ||
+        fail "appstreamcli validate-tree $root"
+    grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo has another id"
+
+    # The system's /usr/share stays in the list for hicolor's index.theme; an empty home keeps
+    # icons installed for the user out of the lookup.
+    mkdir -p "$root/empty-home" && mkdir -p -m 700 "$root/runtime"
+    XDG_DATA_DIRS=$share:/usr/share XDG_DATA_HOME=$root/empty-home XDG_RUNTIME_DIR=$root/runtime \
+        QT_QPA_PLATFORM=offscreen \
+        "$lookup" "$app_id" "$share" "${icon_sizes[@]}" || fail "icon lookup in $share"
+}
