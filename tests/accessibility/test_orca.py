@@ -8,7 +8,8 @@ Usage: test_orca.py PROGRAM
 
 Run as it is, the script starts the X server and the window manager, then runs itself again
 inside `dbus-run-session`, where Orca and the program share the session and accessibility buses.
-Every step waits for the words it expects, with a generous deadline, never a fixed time."""
+Every step waits for the words it expects, with a generous deadline; no step waits a fixed time
+for a state."""
 
 import json
 import os
