@@ -326,10 +326,26 @@ public:
         return state;
     }
 
+    // A checkable cell offers "toggle" beside "Press": Orca takes a table cell for a check box,
+    // and reads its tick, only by an action of that name, spelt as AT-SPI toolkits spell it
+    // (Qt's toggleAction() is "Toggle", which Orca does not match). Both act as a click does.
     QStringList actionNames() const override
     {
-        return isValid() && !isHeader() ? PartInterface::actionNames() : QStringList();
+        if (!isValid() || isHeader())
+            return {};
+        QStringList names = PartInterface::actionNames();
+        if (grid()->cellAccessibility(col_, row_).checkable)
+            names.append(toggleAction());
+        return names;
     }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == toggleAction() && actionNames().contains(actionName))
+            press();
+        else
+            PartInterface::doAction(actionName);
+    }
+    static QString toggleAction() { return QStringLiteral("toggle"); }
 
     bool isSelected() const override
     {
@@ -522,6 +538,25 @@ void notifyChildState(QWidget *control, int child, QAccessible::State changed)
         QAccessibleStateChangeEvent e(part, changed);
         QAccessible::updateAccessibility(&e);
     }
+}
+
+void notifyFocusedPart(QWidget *control)
+{
+    if (!QAccessible::isActive())
+        return;
+    // Queued with the control as context: dropped if the control is gone before it runs.
+    QMetaObject::invokeMethod(
+        control,
+        [control] {
+            if (!control->hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleInterface *owner = QAccessible::queryAccessibleInterface(control);
+            if (QAccessibleInterface *part = owner ? owner->focusChild() : nullptr) {
+                QAccessibleEvent e(part, QAccessible::Focus);
+                QAccessible::updateAccessibility(&e);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace accessibility

@@ -23,4 +23,10 @@ void install();
 void notifyChild(QWidget *control, int child, QAccessible::Event event);
 void notifyChildState(QWidget *control, int child, QAccessible::State changed);
 
+// Tell of the focus on the part of a control that holds it (the active tab, the current cell) once
+// the control has taken the input focus. Qt announces the control itself only after its
+// focusInEvent, and a screen reader reads whatever it was told of last, so the part's focus is
+// sent from the event loop, after Qt's; nothing is sent if the control has lost the focus by then.
+void notifyFocusedPart(QWidget *control);
+
 } // namespace accessibility

@@ -328,7 +328,7 @@ void TStringGrid::focusInEvent(QFocusEvent *event)
     wheelRemainder_ = 0;
     update();
     QFrame::focusInEvent(event);
-    accessibility::notifyChild(this, current_.y() * colCount_ + current_.x(), QAccessible::Focus);
+    accessibility::notifyFocusedPart(this);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent *event)

@@ -270,7 +270,7 @@ void TTabbedNotebook::focusInEvent(QFocusEvent *event)
     QWidget::focusInEvent(event);
     update();
     // The focus sits on the active tab, which is what a screen reader should read out.
-    accessibility::notifyChild(this, pageIndex_, QAccessible::Focus);
+    accessibility::notifyFocusedPart(this);
 }
 
 void TTabbedNotebook::focusOutEvent(QFocusEvent *event)

@@ -186,6 +186,9 @@ void VOvadi::defineControls()
     }
     SpinButton1->setUpAccessibleName(QStringLiteral("Предыдущий канал"));
     SpinButton1->setDownAccessibleName(QStringLiteral("Следующий канал"));
+    // Each grid is named by the heading of its band.
+    StringGrid1->setAccessibleName(Label8->text());
+    StringGrid2->setAccessibleName(Label11->text());
     StringGrid1->setCellAccessibility([grid = StringGrid1](int ACol, int ARow) {
         return markCellAccessibility(grid, ACol, ARow, choice::vhfChannelOfCell(ACol));
     });

@@ -264,7 +264,7 @@ class AtSpi(unittest.TestCase):
         self.assertEqual(cell.getRole(), pyatspi.ROLE_TABLE_CELL)
         # Qt's bridge hands on "checked" but not "checkable", so only the tick can be seen here.
         self.assertNotIn(pyatspi.STATE_CHECKED, states(cell).getStates())
-        self.assertEqual(action_names(cell), ["Press"])
+        self.assertEqual(action_names(cell), ["Press", "toggle"])
         header = grid.getAccessibleAt(0, 8)
         self.assertEqual(header.name, "7")
         self.assertEqual(header.getRole(), pyatspi.ROLE_TABLE_COLUMN_HEADER)
@@ -281,6 +281,9 @@ class AtSpi(unittest.TestCase):
         click_at(cell)
         wait_for("47 unticked", lambda: pyatspi.STATE_CHECKED not in states(cell).getStates())
         wait_for("the untick announced", lambda: ("47", pyatspi.ROLE_TABLE_CELL, 0) in self.checked_events)
+        # Marked again through the action a screen reader knows a check box by.
+        do_action(cell, "toggle")
+        wait_for("47 ticked again", lambda: pyatspi.STATE_CHECKED in states(cell).getStates())
         self.assertEqual([e for e in self.checked_events if e[0] != "47"], [])
 
     def test_5_tabs_named_by_captions(self):

@@ -58,6 +58,8 @@ void TestToolkitAccessibility::gridCellsNamedByText()
     QCOMPARE(body->role(), QAccessible::Cell);
     QVERIFY(!body->state().checkable);
     QVERIFY(!body->state().checked);
+    QCOMPARE(body->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
     QCOMPARE(body->tableCellInterface()->columnHeaderCells().first(), table->child(2));
     QCOMPARE(body->tableCellInterface()->rowHeaderCells().first(), table->child(3));
     // A name follows its text.
@@ -88,6 +90,10 @@ void TestToolkitAccessibility::gridCellsDescribedByOwner()
     QCOMPARE(off->text(QAccessible::Name), QStringLiteral("cell 2.2"));
     QVERIFY(on->state().checkable && on->state().checked);
     QVERIFY(off->state().checkable && !off->state().checked);
+    // A checkable cell can be toggled as well as pressed; a plain one only pressed.
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(on->actionInterface()->actionNames(), (QStringList{press, QStringLiteral("toggle")}));
+    QCOMPARE(accessible(&grid)->child(1)->actionInterface()->actionNames(), QStringList());
     // The tick is read afresh from the cell's text.
     grid.setCell(2, 2, QStringLiteral("on"));
     QVERIFY(off->state().checked);
@@ -150,6 +156,17 @@ void TestToolkitAccessibility::gridPressAsksOnSelectCell()
     QCOMPARE(grid->Anchor(), QPoint(3, 2));
     QVERIFY(table->child(11)->state().focused);
     QVERIFY(!table->child(6)->state().focused);
+    // Toggling a checkable cell asks as a press does; a plain cell has nothing to toggle.
+    grid->setCellAccessibility([](int c, int) -> std::optional<TCellAccessibility> {
+        if (c == 2)
+            return TCellAccessibility{QStringLiteral("box"), true, false};
+        return std::nullopt;
+    });
+    table->child(7)->actionInterface()->doAction(QStringLiteral("toggle")); // (3, 1)
+    QCOMPARE(asked.size(), 2);
+    table->child(6)->actionInterface()->doAction(QStringLiteral("toggle")); // (2, 1)
+    QCOMPARE(asked.last(), QPoint(2, 1));
+    QCOMPARE(QPoint(grid->Col(), grid->Row()), QPoint(2, 1));
 }
 
 void TestToolkitAccessibility::stepperArrows()

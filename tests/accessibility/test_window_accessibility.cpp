@@ -401,6 +401,10 @@ void TestWindowAccessibility::cellsAsATable()
 {
     QAccessibleInterface *iface = accessible(w->StringGrid2);
     QCOMPARE(iface->role(), QAccessible::Table);
+    // Named by their band headings, as a screen reader announces them.
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("КАНАЛЫ ДЕЦИМЕТРОВОГО ДИАПАЗОНА"));
+    QCOMPARE(accessible(w->StringGrid1)->text(QAccessible::Name),
+             QStringLiteral("КАНАЛЫ МЕТРОВОГО ДИАПАЗОНА"));
     QAccessibleTableInterface *table = iface->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->columnCount(), 11);

@@ -75,6 +75,19 @@ def poll(condition, timeout=TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def stop(processes, folder):
+    """Ends the processes, the last started first, and removes the folder they worked in."""
+    for p in reversed(processes):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 class Shot:
     """One screenshot of the whole screen, 8-bit RGB."""
 
@@ -196,15 +209,7 @@ class Desktop:
     def close(self):
         if self in Desktop.running:
             Desktop.running.remove(self)
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        stop(self.processes, self.dir)
 
 
 class Program:

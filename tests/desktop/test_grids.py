@@ -93,7 +93,7 @@ class Grids(d.DesktopTest):
         p = self.program
         k = ("StringGrid2", 5, 2)
         p.move(*centre(cell(*k)))
-        self.desktop.xdotool("click", "--repeat", "2", "--delay", "0", "1")
+        self.desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         self.assertIsNotNone(p.wait_for(lambda s: marks(s) == {k}), "marked")
         # Still marked once all is quiet: the second press toggled nothing.
         time.sleep(SLOW)
@@ -107,7 +107,7 @@ class Grids(d.DesktopTest):
         self.assertIsNotNone(p.wait_for(lambda s: marks(s) == {("StringGrid1", 3, 1)}), "marked")
         # Below the grid's edge, which covers the label's top rows.
         p.move(LABEL10[0] + 20, LABEL10[1] + 9)
-        self.desktop.xdotool("click", "--repeat", "2", "--delay", "0", "1")
+        self.desktop.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         shot = p.wait_for(lambda s: s.rect(*NAME) != first.rect(*NAME))
         if not shot:
             self.fail_with_shot("the double-click selected no other channel")

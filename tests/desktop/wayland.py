@@ -114,15 +114,7 @@ class Weston:
     def close(self):
         if self in Weston.running:
             Weston.running.remove(self)
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.dir, ignore_errors=True)
+        d.stop(self.processes, self.dir)
 
 
 class WaylandProgram:

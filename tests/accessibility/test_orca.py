@@ -1,0 +1,268 @@
+#!/usr/bin/python3
+"""What a blind user hears: Orca, the screen reader, runs against the built program on a private
+X server and D-Bus session, the program is worked with real keys and pointer events, and each step
+is checked against what Orca speaks, read from its debug log. No audio is needed: the log holds
+the speech whether or not a speech synthesizer answers.
+
+Usage: test_orca.py PROGRAM
+
+Run as it is, the script starts the X server and the window manager, then runs itself again
+inside `dbus-run-session`, where Orca and the program share the session and accessibility buses.
+Every step waits for the words it expects, with a generous deadline; no step waits a fixed time
+for a state."""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+import tty
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+import desktop as d  # noqa: E402
+from test_grids import SLOW, cell, centre  # noqa: E402
+
+TIMEOUT = 120  # seconds for Orca to say something; generous for a loaded machine
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
+# Orca refuses to start while any other Orca of the same user runs, whatever its display and
+# session: the user's own, or this test run beside itself. Ours lives on a display and buses of
+# its own, so that check is left out; Orca is otherwise started as its command starts it.
+ORCA = """
+import runpy, shutil, sys
+command = runpy.run_path(shutil.which("orca"), run_name="orca_command")
+command["main"].__globals__["otherOrcas"] = lambda: []
+sys.argv[0] = "orca"
+sys.exit(command["main"]())
+"""
+
+
+# --- outer run: X server and window manager, then a D-Bus session --------------------------
+
+def outer(program):
+    desktop = d.Desktop()
+    try:
+        env = dict(desktop.env, GSETTINGS_BACKEND="memory",
+                   XDG_CACHE_HOME=str(desktop.dir / "cache"),
+                   XDG_DATA_HOME=str(desktop.dir / "data"))
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        if "LSAN_OPTIONS" in env:
+            env["LSAN_OPTIONS"] += ":print_suppressions=0"
+        command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
+                   "--inner", program]
+        return subprocess.run(command, env=env, timeout=30 * TIMEOUT).returncode
+    finally:
+        desktop.close()
+
+
+# --- inner run: Orca, the program, the keys --------------------------------------------------
+
+PROGRAM = None
+
+
+def poll(condition, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result or time.monotonic() > deadline:
+            return result
+        time.sleep(0.05)
+
+
+def run(*argv):
+    return subprocess.run(argv, capture_output=True, check=True, timeout=TIMEOUT).stdout.decode()
+
+
+class Log:
+    """Orca's debug log. Orca writes it to a pseudo-terminal: a plain file would reach us only a
+    few kilobytes at a time, as Python buffers it, where a terminal gets each line as it is
+    written. A thread keeps what arrives."""
+
+    def __init__(self):
+        master, self._slave = os.openpty()
+        tty.setraw(self._slave)  # no echo, no line endings rewritten
+        self.device = os.ttyname(self._slave)
+        self._data = bytearray()
+        self._lock = threading.Lock()
+        threading.Thread(target=self._read, args=(master,), daemon=True).start()
+
+    def _read(self, master):
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self._lock:
+                self._data += chunk
+
+    def size(self):
+        with self._lock:
+            return len(self._data)
+
+    def text_since(self, mark):
+        with self._lock:
+            data = bytes(self._data[mark:])
+        # Only whole lines: Orca may be halfway through writing the last one.
+        return data[:data.rfind(b"\n") + 1].decode("utf-8", errors="replace")
+
+    def speech_since(self, mark):
+        return [m.group(1) for m in SPEECH.finditer(self.text_since(mark))]
+
+    def evidence(self, mark):
+        """What Orca said and the events it handled since the mark, for a failure message."""
+        lines = [line for line in self.text_since(mark).splitlines()
+                 if "SPEECH OUTPUT" in line or "OBJECT EVENT:" in line
+                 or "PROCESS ATSPI_KEY_PRESSED_EVENT" in line or "locusOfFocus" in line]
+        return "\n".join(lines[-80:])
+
+
+class Orca(unittest.TestCase):
+    """One Orca and one program for the whole class; the tests run in the order of their names
+    and each goes on from where the one before left the program."""
+
+    @classmethod
+    def setUpClass(cls):
+        home = os.environ["HOME"]
+        cls.log = Log()
+        # Orca's own settings, which leave the speech server out: the words still reach the log,
+        # and no speech dispatcher or sound system is started or waited for.
+        prefs = os.path.join(home, "orca-prefs")
+        os.makedirs(prefs, exist_ok=True)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump({"general": {"speechServerFactory": ""},
+                       "profiles": {"default": {"profile": ["Default", "default"]}},
+                       "pronunciations": {}, "keybindings": {}}, f)
+        cls.orca_output = open(os.path.join(home, "orca-output.txt"), "wb")
+        cls.orca = subprocess.Popen([sys.executable, "-c", ORCA, "--user-prefs=" + prefs,
+                                     "--debug-file=" + cls.log.device],
+                                    stdin=subprocess.DEVNULL, stdout=cls.orca_output,
+                                    stderr=subprocess.STDOUT)
+        if not poll(lambda: "Screen reader on." in cls.log.speech_since(0)):
+            message = ("Orca did not start:\n" + cls.log.evidence(0)
+                       + "\nOrca's output:\n" + cls.orca_said())
+            cls.tearDownClass()
+            raise AssertionError(message)
+        cls.stderr_path = os.path.join(home, "program-stderr.txt")
+        with open(cls.stderr_path, "wb") as err:
+            cls.program = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=err)
+        out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(cls.program.pid))
+        cls.window = int(out.split()[0])
+        # Orca has taken up the window once it reads the box that holds the focus at the start.
+        if not poll(lambda: any(s.startswith("Частота") for s in cls.log.speech_since(0))):
+            message = ("Orca did not read the window:\n" + cls.log.evidence(0)
+                       + "\nOrca's output:\n" + cls.orca_said()
+                       + "\nthe program's stderr:\n" + cls.program_stderr())
+            cls.tearDownClass()
+            raise AssertionError(message)
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in (getattr(cls, "program", None), cls.orca):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        cls.orca_output.close()
+
+    @classmethod
+    def orca_said(cls):
+        cls.orca_output.flush()
+        with open(cls.orca_output.name, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    @classmethod
+    def program_stderr(cls):
+        with open(cls.stderr_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    def step(self, what, act, *phrases):
+        """Does act() and waits until Orca has said every phrase, each within one utterance."""
+        mark = self.log.size()
+        act()
+
+        def heard():
+            said = self.log.speech_since(mark)
+            return all(any(p in s for s in said) for p in phrases)
+        if not poll(heard):
+            self.fail("%s: Orca did not say %r\n--- Orca's log since the step:\n%s\n"
+                      "--- the program's stderr:\n%s"
+                      % (what, phrases, self.log.evidence(mark), self.program_stderr()))
+
+    def key(self, name, *phrases):
+        self.step(name, lambda: run("xdotool", "key", name), *phrases)
+
+    def click_cell(self, grid, col, row, *phrases):
+        info = run("xwininfo", "-id", str(self.window))
+        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        x, y = centre(cell(grid, col, row))
+        self.step("click on %s (%d, %d)" % (grid, col, row),
+                  lambda: run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", "1"),
+                  *phrases)
+
+    def test_1_notebook_says_its_active_tab(self):
+        for box in "ABCDE":
+            self.key("Tab", box + " text")
+        self.key("Tab", "КАНАЛЫ page tab")
+        self.key("Right", "3-рамка page tab")
+        self.key("Left", "КАНАЛЫ page tab")
+
+    def test_2_metre_grid_says_channel_and_mark(self):
+        self.key("Tab", "КАНАЛЫ МЕТРОВОГО ДИАПАЗОНА", "table with 2 rows 13 columns",
+                 "1 check box not checked")
+        # Each cell reached is marked on the way, and said with its new mark.
+        self.key("Right", "2 check box checked")
+        self.key("Right", "3 check box checked")
+
+    def test_3_decimetre_grid_says_channel_and_mark(self):
+        self.key("Tab", "КАНАЛЫ ДЕЦИМЕТРОВОГО ДИАПАЗОНА", "table with 6 rows 11 columns",
+                 "20 check box not checked")
+        self.key("Right", "21 check box checked")
+        self.key("Down", "31 check box checked")
+        self.key("Next", "61 check box checked")  # Page Down
+
+    def test_4_pointer_reaches_cells(self):
+        self.click_cell("StringGrid2", 8, 3, "47 check box checked")
+        # A second click on the current cell takes its mark off again; Orca, already on the cell,
+        # says the new state alone. Apart by more than a double-click's time, so that it is no
+        # double-click, which would leave the mark as it is.
+        time.sleep(SLOW)
+        self.click_cell("StringGrid2", 8, 3, "not checked")
+        # The wheel moves the focused grid's current cell a row up: 37, marked on the way.
+        self.step("wheel up", lambda: run("xdotool", "click", "4"), "37 check box checked")
+
+    def test_5_program_came_through(self):
+        # Still running, with no sanitizer's report. It is not closed here: the window manager's
+        # Alt+F4 reaches the program as a key that Qt first hands to the screen reader, and when
+        # that answer is slow, as on a loaded machine, LeakSanitizer finds an allocation of Qt's
+        # own left at the program's end.
+        stderr = self.program_stderr()
+        self.assertIsNone(self.program.poll(), "the program ended; its stderr:\n" + stderr)
+        for report in ("Sanitizer", "runtime error"):
+            self.assertNotIn(report, stderr)
+
+
+def inner(program):
+    global PROGRAM
+    PROGRAM = program
+    suite = unittest.defaultTestLoader.loadTestsFromTestCase(Orca)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--inner":
+        sys.exit(inner(os.path.abspath(sys.argv[2])))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    sys.exit(outer(os.path.abspath(sys.argv[1])))
