@@ -88,6 +88,20 @@ def stop(processes, folder):
     shutil.rmtree(folder, ignore_errors=True)
 
 
+def start_program(env, stderr_path):
+    """The built program started in env, its stderr written to stderr_path. A sanitized build keeps
+    its options; the list of suppressions it used is no fault."""
+    env = dict(env)
+    for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    if "LSAN_OPTIONS" in env:
+        env["LSAN_OPTIONS"] += ":print_suppressions=0"
+    with open(stderr_path, "wb") as err:
+        return subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=err, env=env, preexec_fn=_die_with_parent)
+
+
 class Shot:
     """One screenshot of the whole screen, 8-bit RGB."""
 
@@ -219,17 +233,7 @@ class Program:
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
         self.end_checked = False
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
-        # A sanitized build keeps its options; the list of suppressions it used is no fault.
-        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        if "LSAN_OPTIONS" in env:
-            env["LSAN_OPTIONS"] += ":print_suppressions=0"
-        with open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=err, env=env,
-                                            preexec_fn=_die_with_parent)
+        self.process = start_program(dict(desktop.env, QT_QPA_PLATFORM="xcb"), self.stderr_path)
         out = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", self.process.pid)
         self.window = int(out.split()[0])
         self.origin = self.client_origin()

@@ -123,16 +123,8 @@ class WaylandProgram:
     def __init__(self, weston):
         self.weston = weston
         self.stderr_path = weston.dir / "stderr.txt"
-        env = dict(weston.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
-        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        if "LSAN_OPTIONS" in env:
-            env["LSAN_OPTIONS"] += ":print_suppressions=0"
-        with open(self.stderr_path, "wb") as err:
-            self.process = subprocess.Popen([d.PROGRAM], stdin=subprocess.DEVNULL,
-                                            stdout=subprocess.DEVNULL, stderr=err, env=env,
-                                            preexec_fn=d._die_with_parent)
+        self.process = d.start_program(
+            dict(weston.env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1"), self.stderr_path)
 
     def stderr(self):
         return self.stderr_path.read_text(errors="replace")
