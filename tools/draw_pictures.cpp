@@ -8,7 +8,7 @@
 // pixel by pixel from the coordinate tables below, with hand-made letters, so that the same
 // source always gives the same bytes. Qt writes no 4-bit BMP, so the BMP and ICO files are
 // written here byte by byte, as is the icon's 32-bit BMP copy with its transparency, which the
-// window reads with the reader it reads the glyphs with; Qt only writes the PNG files of the icon.
+// window reads with the reader it reads the glyphs with; Qt only writes the icon theme's PNG files.
 
 #include <QImage>
 
@@ -514,8 +514,7 @@ bool writePng(const std::string &path, const Canvas &canvas)
     return true;
 }
 
-bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std::string &bmpPath,
-               const Canvas &canvas)
+bool writeIcon(const std::string &icoPath, const Canvas &canvas)
 {
     const int maskStride = (canvas.w + 31) / 32 * 4;
     Canvas colours = canvas;
@@ -549,8 +548,7 @@ bool writeIcon(const std::string &icoPath, const std::string &pngPath, const std
     file.u16(4);
     file.u32(unsigned(image.data.size()));
     file.u32(6 + 16);
-    return save(icoPath, file.data + image.data) && writePng(pngPath, canvas)
-           && writeArgbBmp(bmpPath, canvas);
+    return save(icoPath, file.data + image.data);
 }
 
 // The icons of the desktop's icon theme, one file a size: <dir>/<size>.png. Sizes that are whole
@@ -582,8 +580,8 @@ int main(int argc, char **argv)
                     && writeBmp(dir + "/image3.bmp", twoSquares())
                     && writeBmp(dir + "/up_glyph.bmp", arrowGlyph(true))
                     && writeBmp(dir + "/down_glyph.bmp", arrowGlyph(false))
-                    && writeIcon(dir + "/mainicon.ico", dir + "/mainicon.png", dir + "/mainicon.bmp",
-                                 iconImage())
+                    && writeIcon(dir + "/mainicon.ico", iconImage())
+                    && writeArgbBmp(dir + "/mainicon.bmp", iconImage())
                     && writeThemeIcons(iconDir);
     return ok ? 0 : 1;
 }

@@ -44,14 +44,9 @@ sys.exit(command["main"]())
 def outer(program):
     desktop = d.Desktop()
     try:
-        env = dict(desktop.env, GSETTINGS_BACKEND="memory",
-                   XDG_CACHE_HOME=str(desktop.dir / "cache"),
-                   XDG_DATA_HOME=str(desktop.dir / "data"))
-        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        if "LSAN_OPTIONS" in env:
-            env["LSAN_OPTIONS"] += ":print_suppressions=0"
+        env = d.with_sanitizer_options(dict(desktop.env, GSETTINGS_BACKEND="memory",
+                                            XDG_CACHE_HOME=str(desktop.dir / "cache"),
+                                            XDG_DATA_HOME=str(desktop.dir / "data")))
         command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
                    "--inner", program]
         return subprocess.run(command, env=env, timeout=30 * TIMEOUT).returncode
@@ -62,15 +57,6 @@ def outer(program):
 # --- inner run: Orca, the program, the keys --------------------------------------------------
 
 PROGRAM = None
-
-
-def poll(condition, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result or time.monotonic() > deadline:
-            return result
-        time.sleep(0.05)
 
 
 def run(*argv):
@@ -143,7 +129,7 @@ class Orca(unittest.TestCase):
                                      "--debug-file=" + cls.log.device],
                                     stdin=subprocess.DEVNULL, stdout=cls.orca_output,
                                     stderr=subprocess.STDOUT)
-        if not poll(lambda: "Screen reader on." in cls.log.speech_since(0)):
+        if not d.poll(lambda: "Screen reader on." in cls.log.speech_since(0), TIMEOUT):
             message = ("Orca did not start:\n" + cls.log.evidence(0)
                        + "\nOrca's output:\n" + cls.orca_said())
             cls.tearDownClass()
@@ -155,7 +141,8 @@ class Orca(unittest.TestCase):
         out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(cls.program.pid))
         cls.window = int(out.split()[0])
         # Orca has taken up the window once it reads the box that holds the focus at the start.
-        if not poll(lambda: any(s.startswith("Частота") for s in cls.log.speech_since(0))):
+        if not d.poll(lambda: any(s.startswith("Частота") for s in cls.log.speech_since(0)),
+                      TIMEOUT):
             message = ("Orca did not read the window:\n" + cls.log.evidence(0)
                        + "\nOrca's output:\n" + cls.orca_said()
                        + "\nthe program's stderr:\n" + cls.program_stderr())
@@ -193,7 +180,7 @@ class Orca(unittest.TestCase):
         def heard():
             said = self.log.speech_since(mark)
             return all(any(p in s for s in said) for p in phrases)
-        if not poll(heard):
+        if not d.poll(heard, TIMEOUT):
             self.fail("%s: Orca did not say %r\n--- Orca's log since the step:\n%s\n"
                       "--- the program's stderr:\n%s"
                       % (what, phrases, self.log.evidence(mark), self.program_stderr()))

@@ -88,18 +88,24 @@ def stop(processes, folder):
     shutil.rmtree(folder, ignore_errors=True)
 
 
-def start_program(env, stderr_path):
-    """The built program started in env, its stderr written to stderr_path. A sanitized build keeps
-    its options; the list of suppressions it used is no fault."""
+def with_sanitizer_options(env):
+    """env with the sanitizers' options of this run, for a sanitized build of the program; the
+    list of suppressions it used is no fault."""
     env = dict(env)
     for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
         if name in os.environ:
             env[name] = os.environ[name]
     if "LSAN_OPTIONS" in env:
         env["LSAN_OPTIONS"] += ":print_suppressions=0"
+    return env
+
+
+def start_program(env, stderr_path):
+    """The built program started in env, its stderr written to stderr_path."""
     with open(stderr_path, "wb") as err:
         return subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                stderr=err, env=env, preexec_fn=_die_with_parent)
+                                stderr=err, env=with_sanitizer_options(env),
+                                preexec_fn=_die_with_parent)
 
 
 class Shot:

@@ -3,9 +3,9 @@
 # program, manual page, desktop entry, metainfo and icons; and that the committed pictures and
 # icons are the ones tools/draw_pictures draws; and that the metainfo's newest release and the
 # package's changelog carry the project's version.
-#   check_install.sh <source dir> <build dir> <icon_lookup> <draw_pictures> <version>
+#   check_install.sh <source dir> <build dir> <icon_lookup> <draw_pictures> <version> <app id>
 set -euo pipefail
-src=$1 build=$2 lookup=$3 draw=$4 version=$5
+src=$1 build=$2 lookup=$3 draw=$4 version=$5 app_id=$6
 . "$src/tests/package/installed_files.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

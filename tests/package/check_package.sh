@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package as the README says, from a copy of the source tree as a fresh clone
 # would hold it, and checks what it carries, its dependencies, its installed files and lintian.
-#   check_package.sh <source dir> <icon_lookup>
+#   check_package.sh <source dir> <icon_lookup> <app id>
 set -euo pipefail
-src=$1 lookup=$2
+src=$1 lookup=$2 app_id=$3
 . "$src/tests/package/installed_files.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

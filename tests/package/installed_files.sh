@@ -1,6 +1,6 @@
-# The checks of an installed tree, shared by the install and package tests; sourced by both.
+# The checks of an installed tree, shared by the install and package tests; sourced by both
+# once they have set app_id, the name of the desktop entry, the metainfo and the icon.
 #   check_installed <root> <icon_lookup>   where <root>/usr is the prefix the files went to
-app_id=org.antennacalc.AntennaCalc
 # The sizes at which desktops draw application icons.
 icon_sizes=(16 22 24 32 48 64 128 256)
 

@@ -591,7 +591,8 @@ void TestPictures::icon()
     QVERIFY(black > 50);
     QVERIFY(magenta > 0);
 
-    const QImage png(resource("mainicon", ".png"));
+    // The icon theme's 32-pixel icon is the same picture.
+    const QImage png(QStringLiteral(ICONS_DIR "/32.png"));
     QCOMPARE(png.convertToFormat(QImage::Format_ARGB32), ico.convertToFormat(QImage::Format_ARGB32));
     // The copy the window reads, with the same transparency.
     const QImage bmp(resource("mainicon", ".bmp"));

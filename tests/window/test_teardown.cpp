@@ -1,7 +1,7 @@
 // Closing and destroying the window must raise none of its controls' events and reach no control
-// after its destructor, wherever the input focus is and whatever the mouse is doing. Under the sanitizers a
-// global signal or filter that outlives its control shows up as a report; every build checks that
-// no event was raised.
+// after its destructor, wherever the input focus is and whatever the mouse is doing. Under the
+// sanitizers a global signal or filter that outlives its control shows up as a report; every build
+// checks that no event was raised.
 
 #include "window_driver.h"
 
@@ -108,8 +108,8 @@ void TestTeardown::destroyingRaisesNoEvent()
         d->click(d->at(w->StringGrid2, w->StringGrid2->cellWidgetRect(3, 1).center()));
         const QPoint arrow = d->at(w->SpinButton1, w->SpinButton1->downArrowRect().center());
         QTest::mousePress(d->handle(), Qt::LeftButton, {}, arrow);
-        d->passes();
-        QTRY_VERIFY_WITH_TIMEOUT(!d->recalculations.isEmpty(), 30000); // the hold repeats
+        d->passes(); // the grid's own passes, so that the next one is the hold's repeat
+        QTRY_VERIFY_WITH_TIMEOUT(!d->recalculations.isEmpty(), 30000);
         QVERIFY(w->SpinButton1->downPushed());
         expected = w->StringGrid2;
         break;
