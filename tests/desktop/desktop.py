@@ -354,6 +354,19 @@ class Program:
     def stderr(self):
         return self.stderr_path.read_text(errors="replace")
 
+    def still_running(self):
+        """What a program that should have ended is doing: whether its window is still on the
+        screen, and where each of its threads stands, for the failure message."""
+        state = self.desktop.run(["xwininfo", "-id", str(self.window)], check=False)
+        mapped = re.search(rb"Map State: (\w+)", state.stdout)
+        lines = ["window: %s" % (mapped[1].decode() if mapped else "gone")]
+        if shutil.which("gdb"):
+            trace = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
+                                    "-ex", "thread apply all bt"],
+                                   capture_output=True, timeout=TIMEOUT, check=False)
+            lines.append(trace.stdout.decode(errors="replace"))
+        return "\n".join(lines)
+
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -417,8 +430,10 @@ class DesktopTest(unittest.TestCase):
         code = self.program.wait_exit()
         stderr = self.program.stderr()
         if code != 0 or stderr:
-            self.fail("%s: exit code %s, stderr:\n%s" % (
-                how, "none (still running)" if code is None else code, stderr or "(empty)"))
+            running = "" if code is not None else "\n" + self.program.still_running()
+            self.fail("%s: exit code %s, stderr:\n%s%s" % (
+                how, "none (still running)" if code is None else code, stderr or "(empty)",
+                running))
 
     def fail_with_shot(self, message, shot=None):
         """Fails, keeping a screenshot of the window for the eye if ANTENNA_SHOTS names a folder."""
