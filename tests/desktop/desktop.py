@@ -359,7 +359,11 @@ class Program:
         screen, and where each of its threads stands, for the failure message."""
         state = self.desktop.run(["xwininfo", "-id", str(self.window)], check=False)
         mapped = re.search(rb"Map State: (\w+)", state.stdout)
-        lines = ["window: %s" % (mapped[1].decode() if mapped else "gone")]
+        active = self.desktop.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False)
+        focus = self.desktop.run(["xdotool", "getwindowfocus"], check=False)
+        lines = ["window 0x%x: %s; %s; keyboard focus: %s" % (
+            self.window, mapped[1].decode() if mapped else "gone", active.stdout.decode().strip(),
+            focus.stdout.decode().strip() or focus.stderr.decode().strip())]
         if shutil.which("gdb"):
             trace = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
                                     "-ex", "thread apply all bt"],
