@@ -1,9 +1,12 @@
 #include "toolkit/label.h"
 
+#include "toolkit/double_clicks.h"
+
 #include <QMouseEvent>
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    doubleClicks::install();
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMargin(0);
     setIndent(0);

@@ -560,12 +560,13 @@ QString TestRandomInput::describe(QPoint p) const
 }
 
 // Whether a press at p can move the focus: Qt hands it to the first enabled control up from the
-// one pressed that takes the focus on a click; the notebook takes it by hand.
+// one pressed that takes the focus on a click; the notebook takes it by hand, on a tab.
 bool TestRandomInput::takesFocusOnPress(QPoint p) const
 {
+    const TTabbedNotebook *nb = w->TabbedNotebook1;
     for (const QWidget *x = w->childAt(p); x && x != w; x = x->parentWidget()) {
-        if (x == w->TabbedNotebook1)
-            return true;
+        if (x == nb)
+            return nb->tabAt(nb->mapFrom(w, p)) >= 0;
         if (x->isEnabled() && (x->focusPolicy() & Qt::ClickFocus))
             return true;
     }
@@ -592,8 +593,11 @@ void TestRandomInput::predictClick(QPoint press, QPoint release, Qt::MouseButton
         return;
     if (!under && w->rect().contains(release))
         ++tally.expectedFormClicks;
+    // A press that switches the page is a click wherever it is released.
     const TTabbedNotebook *nb = w->TabbedNotebook1;
-    if (under == nb && nb->rect().contains(nb->mapFrom(w, release)))
+    const int tab = under == nb ? nb->tabAt(nb->mapFrom(w, press)) : -1;
+    if (under == nb
+        && (nb->rect().contains(nb->mapFrom(w, release)) || (tab >= 0 && tab != nb->pageIndex())))
         ++tally.expectedNotebookClicks;
 }
 

@@ -255,13 +255,19 @@ void TestWindow::firstTabClickRecalculatesTwice()
     QCOMPARE(d->passes(), 1);
     QCOMPARE(boxesVisible(*w), (QList<bool>{true, false, false, false, false}));
     QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
-    // A press on a tab that is released outside the notebook switches the page but runs nothing
-    // at the release.
+    // A press on another tab switches the page at once; released outside the notebook it is no
+    // click, but the window still shows the sizes of the page it now shows, from the release on.
     QTest::mousePress(d->handle(), Qt::LeftButton, {}, tab(Quad2));
     QCOMPARE(w->TabbedNotebook1->activePage(), QStringLiteral("2-рамка"));
+    QCOMPARE(d->passes(), 0);
+    QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, QPoint(60, 250));
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(boxesVisible(*w), (QList<bool>{false, true, true, false, true}));
+    QCOMPARE(w->Edit4->text(), QStringLiteral(" 1568 мм"));
+    // The same on the active tab switches nothing and runs nothing.
+    QTest::mousePress(d->handle(), Qt::LeftButton, {}, tab(Quad2));
     QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, QPoint(60, 250));
     QCOMPARE(d->passes(), 0);
-    QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
 }
 
 void TestWindow::arrowKeysWrapThroughThePages()
