@@ -22,7 +22,7 @@ protected:
         switch (event->type()) {
         case QEvent::MouseMove:
             // Qt forgets a press once the pointer has moved too far from it; so do we.
-            if (!near(static_cast<QMouseEvent *>(event)->globalPosition()))
+            if (!nearLastPress(static_cast<QMouseEvent *>(event)->globalPosition()))
                 qtTookLastAsSecond_ = false;
             return false;
         case QEvent::MouseButtonPress:
@@ -40,12 +40,12 @@ protected:
         if (qtPaired) {
             paired = widget == last_ && !lastWasSecond_;
         } else {
-            // Qt pairs no press with one it took as a second press; where that one went to
-            // another control than the press before it, it was a first press after all.
+            // Qt pairs no press with one it took as a second press; where that one fell on
+            // another control than the press before it, it was a first press after all, and this
+            // one may be its second.
             const auto interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
             paired = qtTookLastAsSecond_ && !lastWasSecond_ && widget == last_
-                && mouse->button() == button_ && mouse->timestamp() - time_ < interval
-                && near(mouse->globalPosition());
+                && mouse->button() == button_ && mouse->timestamp() - time_ < interval;
         }
         last_ = widget;
         button_ = mouse->button();
@@ -66,7 +66,7 @@ protected:
     }
 
 private:
-    bool near(QPointF global) const
+    bool nearLastPress(QPointF global) const
     {
         const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
         return qAbs(global.x() - at_.x()) <= distance && qAbs(global.y() - at_.y()) <= distance;
