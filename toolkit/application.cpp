@@ -40,10 +40,11 @@ void TApplication::nameTaskBarEntry(QWidget *mainWindow) const
     const QString name = title();
     // Qt sets the newer of the two names, _NET_WM_ICON_NAME, alone.
     mainWindow->setWindowIconText(name);
+    // The offscreen platform answers for X11 too, with no connection.
     auto *x11 = nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
     // The older one is Latin-1 text, or UTF-8 where the name does not fit.
     const bool latin1 = QString::fromLatin1(name.toLatin1()) == name;
     const QByteArray text = latin1 ? name.toLatin1() : name.toUtf8();
