@@ -40,10 +40,10 @@ void TApplication::nameTaskBarEntry(QWidget *mainWindow) const
     const QString name = title();
     // Qt sets the newer of the two names, _NET_WM_ICON_NAME, alone.
     mainWindow->setWindowIconText(name);
-    // The offscreen platform answers for X11 too, with no connection.
+    // Only on X11 itself: the offscreen platform answers for X11 too, with no window there.
     auto *x11 = nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    if (platformName() != QLatin1String("xcb") || !connection)
         return;
     // The older one is Latin-1 text, or UTF-8 where the name does not fit.
     const bool latin1 = QString::fromLatin1(name.toLatin1()) == name;
