@@ -19,6 +19,7 @@ import difflib
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,8 +29,15 @@ from pathlib import Path
 # The channels the text's tables show; the appended tables show all 58.
 REPRESENTATIVE = ["TV-ch 01", "TV-ch 06", "TV-ch 12", "TV-ch 21", "TV-ch 40", "TV-ch 60",
                   "GSM-900", "GSM-1800", "WIFI-802.11b,g,n", "WIFI-802.11a,n"]
-# The UHF channel whose azimuth patterns are drawn.
+# The UHF channel whose azimuth patterns are drawn, and at which the variants below are run.
 PATTERN_CHANNEL = "TV-ch 40"
+
+# What one other factor would do, in the same model: (design, letter, factor in wavelengths).
+# Not the program's factors; they show how far these are from what the model finds best.
+VARIANTS = [("quad3", "C", 0.29), ("quad3", "C", 0.28), ("quad3", "B", 0.27),
+            ("quad2", "C", 0.29), ("quad2", "C", 0.28), ("quad2", "B", 0.27),
+            ("yagi", "A", 0.44), ("yagi", "A", 0.45),
+            ("z-antenna", "A", 0.27), ("z-antenna", "A", 0.28)]
 
 
 # ---- running nec2c and reading its output --------------------------------------------------
@@ -215,14 +223,16 @@ def folded(design):
 
 def table(cases):
     yagi = folded(cases[0].design)
-    head = ["Channel", "MHz", "Sizes A–E, mm", "Z, Ω", "SWR 75 Ω"]
+    # The letters the design uses, as its drawing marks them.
+    used = [i for i in range(5) if cases[0].sizes[i]]
+    head = ["Channel", "MHz", f"{', '.join('ABCDE'[i] for i in used)}, mm", "Z, Ω", "SWR 75 Ω"]
     if yagi:
         head.append("SWR 300 Ω")
     head += ["Gain, dBi", "F/B, dB", "Main lobe"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for c in cases:
         r = c.result
-        sizes = ", ".join(str(s) for s in c.sizes if s) if any(c.sizes) else "—"
+        sizes = ", ".join(str(c.sizes[i]) for i in used)
         low, high = r.forward_range()
 
         def swr_cell(z0):
@@ -240,28 +250,41 @@ def table(cases):
     return lines
 
 
+# Deeper than this, a back lobe is a null whose depth no model of a real antenna pins down.
+SHALLOW_BACK = 25
+
+
 def convergence_table(base, doubled):
-    """The largest change that doubling the segments makes, per design, over all 58 channels."""
+    """The largest change that doubling the segments makes, per design, over all 58 channels and
+    the sweeps across the television channels."""
     b, d = by_design(base), by_design(doubled)
     lines = [f"| Design | Segments, {base[0].segments_per_wave:g} / "
-             f"{doubled[0].segments_per_wave:g} per λ | Gain | F/B | Z | SWR 75 Ω | Main lobe moved |",
+             f"{doubled[0].segments_per_wave:g} per λ | Gain | F/B, where under {SHALLOW_BACK} dB | "
+             f"F/B, deeper | Z | Main lobe moved |",
              "|---|---|---|---|---|---|---|"]
     for key, cases in b.items():
-        gain = fb = dz = ds = 0.0
+        gain = fb = deep = dz = 0.0
         moved = 0
         for c1, c2 in zip(cases, d[key]):
             r1, r2 = c1.result, c2.result
-            pairs = [(r1.forward, r2.forward)] + [(s1[2], s2[2]) for s1, s2 in zip(r1.sweep, r2.sweep)]
-            gain = max(gain, max(abs(x - y) for x, y in pairs))
-            fb = max(fb, abs(r1.front_to_back - r2.front_to_back))
-            zs = [(r1.impedance, r2.impedance)] + [(s1[1], s2[1]) for s1, s2 in zip(r1.sweep, r2.sweep)]
-            dz = max(dz, max(abs(x - y) / abs(x) for x, y in zs))
-            ds = max(ds, max(abs(swr(x, 75) - swr(y, 75)) / swr(x, 75) for x, y in zs))
+            points = [(r1.impedance, r1.forward, r1.back, r2.impedance, r2.forward, r2.back)]
+            points += [(s1[1], s1[2], s1[3], s2[1], s2[2], s2[3]) for s1, s2 in zip(r1.sweep, r2.sweep)]
+            for z1, f1, b1, z2, f2, b2 in points:
+                gain = max(gain, abs(f1 - f2))
+                change = abs((f1 - b1) - (f2 - b2))
+                if f1 - b1 < SHALLOW_BACK:
+                    fb = max(fb, change)
+                else:
+                    deep = max(deep, change)
+                dz = max(dz, abs(z1 - z2) / abs(z1))
             moved += (r1.lobe_azimuth, r1.lobe_elevation) != (r2.lobe_azimuth, r2.lobe_elevation)
-        lines.append(f"| {cases[0].caption} | {min(c.segments for c in cases)}–"
-                     f"{max(c.segments for c in cases)} / {min(c.segments for c in d[key])}–"
-                     f"{max(c.segments for c in d[key])} | {gain:.2f} dB | {fb:.2f} dB | "
-                     f"{100 * dz:.2f} % | {100 * ds:.2f} % | {moved} of {len(cases)} |")
+
+        def segments(cs):
+            low, high = min(c.segments for c in cs), max(c.segments for c in cs)
+            return f"{low}" if low == high else f"{low}–{high}"
+        lines.append(f"| {cases[0].caption} | {segments(cases)} / {segments(d[key])} | "
+                     f"{gain:.2f} dB | {fb:.2f} dB | " + (f"{deep:.2f} dB" if deep else "—") +
+                     f" | {100 * dz:.2f} % | {moved} of {len(cases)} |")
     return lines
 
 
@@ -280,8 +303,45 @@ def wire_table(cases):
     return lines
 
 
-def blocks(cases, doubled):
-    out = {"wires": wire_table(cases), "convergence": convergence_table(cases, doubled)}
+def variant_table(cases, decks_tool, nec2c, jobs):
+    designs = by_design(cases)
+    runs = []
+    for key, letter, factor in VARIANTS:
+        base = next(c for c in designs[key] if c.channel == PATTERN_CHANNEL)
+        sizes = list(base.sizes)
+        sizes["ABCDE".index(letter)] = round(factor * 300 / base.frequency * 1000)
+        runs.append((base, letter, factor, sizes))
+
+    def run(item):
+        base, _, _, sizes = item
+        deck = subprocess.run([decks_tool, "variant", base.design, str(base.position)] +
+                              [str(x) for x in sizes], capture_output=True, text=True, check=True)
+        return result(run_deck_text(deck.stdout, nec2c))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        results = list(pool.map(run, runs))
+
+    lines = ["| Design | Letter | Factor | Size, mm | Z, Ω | SWR 75 Ω | SWR 300 Ω | Gain, dBi | "
+             "F/B, dB |", "|---|---|---|---|---|---|---|---|---|"]
+    shown = set()
+    for (base, letter, factor, sizes), r in zip(runs, results):
+        i = "ABCDE".index(letter)
+        if (base.design, letter) not in shown:
+            shown.add((base.design, letter))
+            b = base.result
+            own = base.sizes[i] / (300 / base.frequency * 1000)
+            lines.append(f"| {base.caption} | {letter} | {own:.2f}, the program's | {base.sizes[i]} | "
+                         f"{fmt_z(b.impedance)} | {fmt_swr(b.swr(75))} | "
+                         f"{fmt_swr(b.swr(300)) if folded(base.design) else '—'} | "
+                         f"{b.forward:.1f} | {b.front_to_back:.1f} |")
+        lines.append(f"| {base.caption} | {letter} | {factor:.2f} | {sizes[i]} | {fmt_z(r.impedance)} | "
+                     f"{fmt_swr(r.swr(75))} | {fmt_swr(r.swr(300)) if folded(base.design) else '—'} | "
+                     f"{r.forward:.1f} | {r.front_to_back:.1f} |")
+    return lines
+
+
+def blocks(cases, doubled, variants):
+    out = {"wires": wire_table(cases), "convergence": convergence_table(cases, doubled),
+           "variants": variants}
     for key, design_cases in by_design(cases).items():
         out[f"summary {key}"] = table([c for c in design_cases if c.channel in REPRESENTATIVE])
         out[f"all {key}"] = table(design_cases)
@@ -352,14 +412,17 @@ def plots(cases, out_dir):
     names = [c.channel for c in any_cases]
     x = list(range(1, len(names) + 1))
 
+    def bands(ax):
+        for edge in (12.5, 52.5):   # metre band | decimetre band | telephone and LAN bands
+            ax.axvline(edge, color="grey", linewidth=0.8, linestyle=":")
+        ax.grid(True, axis="y", alpha=0.3)
+
     def channel_axis(ax):
         ax.set_xticks(x)
         ax.set_xticklabels(names, rotation=90, fontsize=7)
         ax.set_xlim(0.5, len(names) + 0.5)
         ax.set_xlabel("Channel, as the program names it")
-        for edge in (12.5, 52.5):   # metre band | decimetre band | telephone and LAN bands
-            ax.axvline(edge, color="grey", linewidth=0.8, linestyle=":")
-        ax.grid(True, axis="y", alpha=0.3)
+        bands(ax)
 
     def save(fig, name):
         fig.tight_layout()
@@ -406,23 +469,30 @@ def plots(cases, out_dir):
                      label=f"{cs[0].caption}, against 300 Ω (75 Ω cable through a 4:1 balun)")
         bottom.plot(x, [c.result.impedance.real for c in cs], marker="o", markersize=3,
                     color=COLOURS[key], label=cs[0].caption)
+    highest = max(c.result.swr(75) for c in cases)
     top.set_yscale("log")
-    top.set_yticks([1, 1.5, 2, 3, 5, 10, 20, 50])
-    top.get_yaxis().set_major_formatter(matplotlib.ticker.ScalarFormatter())
-    top.set_ylim(1, 60)
+    top.set_ylim(1, max(8, 1.2 * highest))
+    top.set_yticks([t for t in (1, 1.5, 2, 3, 5, 10, 20, 50, 100) if t <= max(8, 1.2 * highest)])
+    top.get_yaxis().set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+    top.get_yaxis().set_minor_formatter(matplotlib.ticker.NullFormatter())
     top.axhline(2, color="black", linewidth=0.8, linestyle="--")
-    top.text(0.7, 2.05, "SWR 2", fontsize=8, va="bottom")
-    top.set_ylabel("SWR at the feed")
-    top.set_title("Match to the cable at each channel's frequency\n" + subtitle)
-    top.legend(fontsize=8)
-    top.grid(True, axis="y", alpha=0.3)
+    top.text(len(names) + 0.3, 2.03, "SWR 2", fontsize=8, va="bottom", ha="right")
+    top.set_ylabel("SWR at the feed (1 = matched)")
+    top.set_title("Match to the cable at each channel's frequency: SWR against 75 Ω, and the feed "
+                  "resistance against the 75 Ω line\n" + subtitle)
+    top.legend(fontsize=8, loc="upper left")
+    bands(top)
     bottom.axhline(75, color="black", linewidth=1.2)
-    bottom.text(0.7, 78, "75 Ω (TV coaxial cable)", fontsize=8, va="bottom")
+    bottom.text(len(names) + 0.3, 77, "75 Ω, TV coaxial cable", fontsize=8, va="bottom",
+                ha="right")
     bottom.axhline(300, color="black", linewidth=0.8, linestyle="--")
-    bottom.text(0.7, 305, "300 Ω", fontsize=8, va="bottom")
+    bottom.text(len(names) + 0.3, 308, "300 Ω", fontsize=8, va="bottom", ha="right")
     bottom.set_yscale("log")
-    bottom.set_yticks([10, 20, 50, 75, 100, 200, 300, 500, 1000])
-    bottom.get_yaxis().set_major_formatter(matplotlib.ticker.ScalarFormatter())
+    bottom.set_ylim(30, 600)
+    bottom.set_yticks([30, 50, 75, 100, 150, 200, 300, 500])
+    bottom.get_yaxis().set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+    bottom.get_yaxis().set_minor_formatter(matplotlib.ticker.NullFormatter())
+    bottom.legend(fontsize=8, loc="upper left", ncol=4)
     bottom.set_ylabel("Feed resistance R, Ω")
     channel_axis(bottom)
     save(fig, "designs-swr.png")
@@ -437,12 +507,16 @@ def plots(cases, out_dir):
         gains = [max(g, floor) for _, g in r.pattern] + [max(r.pattern[0][1], floor)]
         ax.plot(angles, gains, color=COLOURS[key])
         ax.set_rlim(floor, math.ceil(r.lobe_gain) + 1)
+        ax.yaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g dBi"))
+        ax.tick_params(axis="y", labelsize=8)
         ax.set_theta_zero_location("N")
         ax.set_theta_direction(-1)
-        ax.set_rlabel_position(135)
-        ax.set_title(f"{case.caption}, {case.channel} ({case.frequency:g} MHz)\n"
-                     f"azimuth pattern, total gain in dBi; 0° = along the boom\n"
-                     f"towards the smallest element; {subtitle}", fontsize=9)
+        ax.set_rlabel_position(157)
+        front = ("0° = face-on, square to the plane of the squares" if key == "z-antenna"
+                 else "0° = along the boom, towards the smallest element")
+        ax.set_title(f"{case.caption}, {case.channel} ({case.frequency:g} MHz): horizontal plane\n"
+                     f"total gain {r.forward:.1f} dBi at 0°, F/B {r.front_to_back:.1f} dB; {front}\n"
+                     f"{subtitle}", fontsize=9)
         save(fig, f"designs-pattern-{key}.png")
 
 
@@ -458,11 +532,15 @@ def main():
     what.add_argument("--check", type=Path, help="compare them with the program's sizes now")
     p.add_argument("--plots", type=Path, help="write the plots into this folder")
     args = p.parse_args()
+    if shutil.which(args.nec2c) is None:
+        print(f"{args.nec2c} not found: install Debian's nec2c (./dev test does)")
+        return 77
 
     cases = simulate(args.decks_tool, args.nec2c, args.jobs)
     doubled = simulate(args.decks_tool, args.nec2c, args.jobs, 2)
-    new = blocks(cases, doubled)
+    new = blocks(cases, doubled, variant_table(cases, args.decks_tool, args.nec2c, args.jobs))
     if args.plots:
+        args.plots.mkdir(parents=True, exist_ok=True)
         plots(cases, args.plots)
     if args.update:
         update(args.update, new)

@@ -161,10 +161,16 @@ double wireDiameter(double frequency)
 
 Model designModel(const Design &design, int position)
 {
+    return designModel(design, position,
+                       calc::elementSizes(calc::waveLength(calc::channelFrequency(position)),
+                                          design.row));
+}
+
+Model designModel(const Design &design, int position, const std::array<int, 5> &mm)
+{
     Model model;
     model.frequency = calc::channelFrequency(position);
     const double wave = calc::waveLength(model.frequency);
-    const calc::Sizes mm = calc::elementSizes(wave, design.row);
     const double A = mm[0] / 1000.0, B = mm[1] / 1000.0, C = mm[2] / 1000.0, D = mm[3] / 1000.0,
                  E = mm[4] / 1000.0;
     model.diameter = wireDiameter(model.frequency);

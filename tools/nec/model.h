@@ -7,6 +7,7 @@
 // Axes, in metres: x runs along the boom towards the smallest element (the direction the drawings
 // suggest the antenna looks in), y across it, z up. Every antenna is in free space.
 
+#include <array>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ double wireDiameter(double frequency);
 // A television channel is also swept across its 8 MHz, from 1.25 MHz below the frequency the
 // program names (the vision carrier) to 6.75 MHz above it.
 Model designModel(const Design &design, int position);
+// The same with other sizes, in millimetres: what the design would do with other factors.
+Model designModel(const Design &design, int position, const std::array<int, 5> &sizes);
 
 // A straight wire along y, centre-fed, at the frequency whose wavelength is 1 m.
 Model dipoleModel(double lengthWaves, double diameterWaves);

@@ -3,6 +3,8 @@
 //     nec_decks designs DIR [FACTOR]
 //         one deck per design and channel, DIR/<design>-<position>.nec, and DIR/index.tsv, which
 //         names each deck's design, channel, frequency, sizes and wire
+//     nec_decks variant DESIGN POSITION A B C D E
+//         the deck of a design at a channel position with other sizes (mm) than the program's
 //     nec_decks dipole LENGTH DIAMETER [FACTOR]
 //     nec_decks loop PERIMETER DIAMETER [FACTOR]
 //         the deck of a thin dipole or square loop to standard output, sizes in wavelengths
@@ -30,6 +32,7 @@ constexpr double SegmentsPerWave = 40;
 int usage()
 {
     std::cerr << "usage: nec_decks designs DIR [FACTOR]\n"
+                 "       nec_decks variant DESIGN POSITION A B C D E\n"
                  "       nec_decks dipole LENGTH DIAMETER [FACTOR]\n"
                  "       nec_decks loop PERIMETER DIAMETER [FACTOR]\n";
     return 2;
@@ -39,6 +42,12 @@ bool number(std::string_view text, double &value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+bool integer(std::string_view text, int &value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 int totalSegments(const nec::Model &model)
@@ -96,6 +105,24 @@ int main(int argc, char **argv)
         if (argc > 4 || (argc == 4 && !number(argv[3], factor)))
             return usage();
         return writeDesigns(argv[2], factor * SegmentsPerWave);
+    }
+    if (what == "variant") {
+        calc::Sizes sizes{};
+        int position = 0;
+        const nec::Design *design = nullptr;
+        for (const nec::Design &d : nec::designs())
+            if (d.key == argv[2])
+                design = &d;
+        if (argc != 9 || !design || !integer(argv[3], position) || position < 1 ||
+            position > calc::ChannelCount)
+            return usage();
+        for (int i = 0; i < calc::SizeCount; ++i)
+            if (!integer(argv[4 + i], sizes[i]) || sizes[i] < 0)
+                return usage();
+        nec::Model model = nec::designModel(*design, position, sizes);
+        nec::segment(model, SegmentsPerWave);
+        nec::writeDeck(model, std::cout);
+        return std::cout ? 0 : 1;
     }
     double size = 0, diameter = 0;
     if ((what != "dipole" && what != "loop") || argc < 4 || argc > 5 || !number(argv[2], size) ||
