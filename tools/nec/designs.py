@@ -34,7 +34,7 @@ PATTERN_CHANNEL = "TV-ch 40"
 
 # What one other factor would do, in the same model: (design, letter, factor in wavelengths).
 # Not the program's factors; they show how far these are from what the model finds best.
-VARIANTS = [("quad3", "C", 0.29), ("quad3", "C", 0.28), ("quad3", "B", 0.27),
+VARIANTS = [("quad3", "C", 0.29), ("quad3", "C", 0.28), ("quad3", "B", 0.27), ("quad3", "A", 0.24),
             ("quad2", "C", 0.29), ("quad2", "C", 0.28), ("quad2", "B", 0.27),
             ("yagi", "A", 0.44), ("yagi", "A", 0.45),
             ("z-antenna", "A", 0.27), ("z-antenna", "A", 0.28)]
@@ -289,17 +289,23 @@ def convergence_table(base, doubled):
 
 
 def wire_table(cases):
-    lines = ["| Channels | MHz | Wire diameter, mm |", "|---|---|---|"]
+    """The wire each band is built of, and the least of its radiation efficiency (copper)."""
+    lines = ["| Channels | MHz | Wire diameter, mm | Radiation efficiency, at least |",
+             "|---|---|---|---|"]
     groups = []
     for c in by_design(cases)[cases[0].design]:
-        if groups and groups[-1][2] == c.diameter:
-            groups[-1][1] = c
+        if groups and groups[-1][0].diameter == c.diameter:
+            groups[-1].append(c)
         else:
-            groups.append([c, c, c.diameter])
-    for first, last, diameter in groups:
-        names = first.channel if first is last else f"{first.channel} to {last.channel}"
-        mhz = f"{first.frequency:g}" if first is last else f"{first.frequency:g}–{last.frequency:g}"
-        lines.append(f"| {names} | {mhz} | {diameter:g} |")
+            groups.append([c])
+    for group in groups:
+        first, last = group[0], group[-1]
+        names = first.channel if len(group) == 1 else f"{first.channel} to {last.channel}"
+        low, high = min(c.frequency for c in group), max(c.frequency for c in group)
+        mhz = f"{low:g}" if low == high else f"{low:g}–{high:g}"
+        worst = min(c.result.efficiency for c in cases if c.diameter == first.diameter and
+                    low <= c.frequency <= high)
+        lines.append(f"| {names} | {mhz} | {first.diameter:g} | {worst:.1f} % |")
     return lines
 
 
