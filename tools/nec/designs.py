@@ -532,7 +532,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--decks-tool", required=True, help="the built nec_decks")
     p.add_argument("--nec2c", default="nec2c")
-    p.add_argument("--jobs", type=int, default=os.cpu_count())
+    p.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     what = p.add_mutually_exclusive_group(required=True)
     what.add_argument("--update", type=Path, help="rewrite the document's generated blocks")
     what.add_argument("--check", type=Path, help="compare them with the program's sizes now")

@@ -26,7 +26,8 @@
 
 namespace {
 
-// Enough for results that doubling it changes by well under 0.2 dB and 2 % (docs/designs.md).
+// Enough for gains and impedances that doubling it changes by under 0.1 dB and 2 % (see
+// docs/designs.md).
 constexpr double SegmentsPerWave = 40;
 
 int usage()
