@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The comparison by which designs_doc holds docs/designs.md to the program's sizes: equal but for
-one unit of the last printed digit of a number with decimals, and nothing else."""
+"""The comparison by which designs_doc holds docs/designs.md to the program's sizes: equal but
+for one unit of the last printed digit of a number with decimals, and nothing else."""
 
 import sys
 from pathlib import Path

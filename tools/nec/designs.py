@@ -259,8 +259,8 @@ def convergence_table(base, doubled):
     the sweeps across the television channels."""
     b, d = by_design(base), by_design(doubled)
     lines = [f"| Design | Segments, {base[0].segments_per_wave:g} / "
-             f"{doubled[0].segments_per_wave:g} per λ | Gain | F/B, where under {SHALLOW_BACK} dB | "
-             f"F/B, deeper | Z | Main lobe moved |",
+             f"{doubled[0].segments_per_wave:g} per λ | Gain | "
+             f"F/B, where under {SHALLOW_BACK} dB | F/B, deeper | Z | Main lobe moved |",
              "|---|---|---|---|---|---|---|"]
     for key, cases in b.items():
         gain = fb = deep = dz = 0.0
@@ -268,7 +268,8 @@ def convergence_table(base, doubled):
         for c1, c2 in zip(cases, d[key]):
             r1, r2 = c1.result, c2.result
             points = [(r1.impedance, r1.forward, r1.back, r2.impedance, r2.forward, r2.back)]
-            points += [(s1[1], s1[2], s1[3], s2[1], s2[2], s2[3]) for s1, s2 in zip(r1.sweep, r2.sweep)]
+            points += [(s1[1], s1[2], s1[3], s2[1], s2[2], s2[3])
+                       for s1, s2 in zip(r1.sweep, r2.sweep)]
             for z1, f1, b1, z2, f2, b2 in points:
                 gain = max(gain, abs(f1 - f2))
                 change = abs((f1 - b1) - (f2 - b2))
@@ -328,20 +329,19 @@ def variant_table(cases, decks_tool, nec2c, jobs):
 
     lines = ["| Design | Letter | Factor | Size, mm | Z, Ω | SWR 75 Ω | SWR 300 Ω | Gain, dBi | "
              "F/B, dB |", "|---|---|---|---|---|---|---|---|---|"]
+    def row(base, letter, factor, size, r):
+        return (f"| {base.caption} | {letter} | {factor} | {size} | {fmt_z(r.impedance)} | "
+                f"{fmt_swr(r.swr(75))} | "
+                f"{fmt_swr(r.swr(300)) if folded(base.design) else '—'} | "
+                f"{r.forward:.1f} | {r.front_to_back:.1f} |")
     shown = set()
     for (base, letter, factor, sizes), r in zip(runs, results):
         i = "ABCDE".index(letter)
         if (base.design, letter) not in shown:
             shown.add((base.design, letter))
-            b = base.result
             own = base.sizes[i] / (300 / base.frequency * 1000)
-            lines.append(f"| {base.caption} | {letter} | {own:.2f}, the program's | {base.sizes[i]} | "
-                         f"{fmt_z(b.impedance)} | {fmt_swr(b.swr(75))} | "
-                         f"{fmt_swr(b.swr(300)) if folded(base.design) else '—'} | "
-                         f"{b.forward:.1f} | {b.front_to_back:.1f} |")
-        lines.append(f"| {base.caption} | {letter} | {factor:.2f} | {sizes[i]} | {fmt_z(r.impedance)} | "
-                     f"{fmt_swr(r.swr(75))} | {fmt_swr(r.swr(300)) if folded(base.design) else '—'} | "
-                     f"{r.forward:.1f} | {r.front_to_back:.1f} |")
+            lines.append(row(base, letter, f"{own:.2f}, the program's", base.sizes[i], base.result))
+        lines.append(row(base, letter, f"{factor:.2f}", sizes[i], r))
     return lines
 
 
@@ -362,7 +362,9 @@ def update(doc, new):
     missing = set(new) - {m.group(2) for m in BLOCK.finditer(text)}
     if missing:
         raise SystemExit(f"{doc} has no generated block for: {', '.join(sorted(missing))}")
-    text = BLOCK.sub(lambda m: m.group(1) + "\n".join(new[m.group(2)]) + "\n" + m.group(4), text)
+    # Blank lines around each table, so that no Markdown reader takes a marker for one of its rows.
+    text = BLOCK.sub(lambda m: m.group(1) + "\n" + "\n".join(new[m.group(2)]) + "\n\n" + m.group(4),
+                     text)
     doc.write_text(text)
 
 
@@ -386,7 +388,7 @@ def same_line(committed, now):
 
 
 def check(doc, new):
-    found = {m.group(2): m.group(3).splitlines() for m in BLOCK.finditer(doc.read_text())}
+    found = {m.group(2): m.group(3).strip("\n").splitlines() for m in BLOCK.finditer(doc.read_text())}
     failures = 0
     for name, lines in new.items():
         old = found.get(name)
@@ -521,7 +523,8 @@ def plots(cases, out_dir):
         front = ("0° = face-on, square to the plane of the squares" if key == "z-antenna"
                  else "0° = along the boom, towards the smallest element")
         ax.set_title(f"{case.caption}, {case.channel} ({case.frequency:g} MHz): horizontal plane\n"
-                     f"total gain {r.forward:.1f} dBi at 0°, F/B {r.front_to_back:.1f} dB; {front}\n"
+                     f"total gain {r.forward:.1f} dBi at 0°, F/B {r.front_to_back:.1f} dB; "
+                     f"{front}\n"
                      f"{subtitle}", fontsize=9)
         save(fig, f"designs-pattern-{key}.png")
 

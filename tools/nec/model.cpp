@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace nec {
 
@@ -209,24 +211,33 @@ Model designModel(const Design &design, int position, const std::array<int, 5> &
     return model;
 }
 
-Model dipoleModel(double lengthWaves, double diameterWaves)
+namespace {
+
+// A textbook antenna: a perfect conductor at the frequency whose wavelength is 1 m.
+Model textbookModel(double diameterWaves, std::string comment)
 {
     Model model;
     model.frequency = LightSpeed;
     model.diameter = diameterWaves;
     model.copper = false;
-    model.comments = {"dipole " + std::to_string(lengthWaves) + " wavelengths"};
+    model.comments = {std::move(comment)};
+    return model;
+}
+
+} // namespace
+
+Model dipoleModel(double lengthWaves, double diameterWaves)
+{
+    Model model =
+        textbookModel(diameterWaves, "dipole " + std::to_string(lengthWaves) + " wavelengths");
     model.wires.push_back({{0, -lengthWaves / 2, 0}, {0, lengthWaves / 2, 0}});
     return model;
 }
 
 Model loopModel(double perimeterWaves, double diameterWaves)
 {
-    Model model;
-    model.frequency = LightSpeed;
-    model.diameter = diameterWaves;
-    model.copper = false;
-    model.comments = {"square loop " + std::to_string(perimeterWaves) + " wavelengths around"};
+    Model model = textbookModel(diameterWaves, "square loop " + std::to_string(perimeterWaves) +
+                                                   " wavelengths around");
     addSquareLoop(model, 0, perimeterWaves / 4, true);
     return model;
 }

@@ -63,8 +63,8 @@ int writeDesigns(const std::filesystem::path &dir, double segmentsPerWave)
 {
     std::filesystem::create_directories(dir);
     std::ofstream index(dir / "index.tsv");
-    index << "deck\tdesign\tcaption\tposition\tchannel\tfrequency\tA\tB\tC\tD\tE\tdiameter\tsegments"
-             "\tsegments_per_wave\tsweep\n";
+    index << "deck\tdesign\tcaption\tposition\tchannel\tfrequency\tA\tB\tC\tD\tE\tdiameter"
+             "\tsegments\tsegments_per_wave\tsweep\n";
     for (const nec::Design &design : nec::designs()) {
         for (int position = 1; position <= calc::ChannelCount; ++position) {
             nec::Model model = nec::designModel(design, position);
