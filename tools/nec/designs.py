@@ -388,7 +388,8 @@ def same_line(committed, now):
 
 
 def check(doc, new):
-    found = {m.group(2): m.group(3).strip("\n").splitlines() for m in BLOCK.finditer(doc.read_text())}
+    found = {m.group(2): m.group(3).strip("\n").splitlines()
+             for m in BLOCK.finditer(doc.read_text())}
     failures = 0
     for name, lines in new.items():
         old = found.get(name)
