@@ -399,13 +399,17 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
     const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
 
     painter.fillRect(rect, fill);
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(font());
-    painter.setPen(text);
-    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     Cells(col, row));
-    painter.restore();
+    // Spaces leave no ink: a blank cell is its fill, without laying out and drawing its text.
+    const QString cellText = Cells(col, row);
+    if (cellText.count(u' ') != cellText.size()) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.setFont(font());
+        painter.setPen(text);
+        painter.drawText(rect.adjusted(2, 2, 0, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cellText);
+        painter.restore();
+    }
 
     painter.save();
     painter.setFont(font());

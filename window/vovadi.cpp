@@ -131,6 +131,9 @@ void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Re
     canvas->setBrush(fill);
     canvas->setPen(fill);
     canvas->fillRect(Rect, fill);
+    // Spaces in the fill's colour on an opaque background of it, over the fill, change no pixel.
+    if (text.count(u' ') == text.size())
+        return;
     canvas->setBackgroundMode(Qt::OpaqueMode);
     canvas->setBackground(fill);
     canvas->drawText(Rect.topLeft() + QPoint(0, canvas->fontMetrics().ascent()), text);
