@@ -17,6 +17,19 @@ void TLabel::setCaption(const QString &caption)
     fitCaption();
 }
 
+// QLabel works its size hint out of its minimum size hint, which lays the caption out three
+// times (at its natural width, as wide as a widget may be, and at no width at all). A caption on
+// one line, unwrapped and with no mnemonic, is the same size all three ways: laid out once here.
+QSize TLabel::sizeHint() const
+{
+    if (wordWrap() || textFormat() != Qt::PlainText || indent() > 0 || text().contains(u'&'))
+        return QLabel::sizeHint();
+    const int flags = alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const QSize caption = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text()).size();
+    const QMargins m = contentsMargins();
+    return caption + QSize(2 * margin() + m.left() + m.right(), 2 * margin() + m.top() + m.bottom());
+}
+
 void TLabel::setAutoSize(bool on)
 {
     autoSize_ = on;

@@ -15,6 +15,7 @@ public:
     QString caption() const { return text(); }
 
     bool autoSize() const { return autoSize_; }
+    QSize sizeHint() const override;
     void setAutoSize(bool on);
 
 signals:
