@@ -4,6 +4,7 @@
 // size of its caption in its own font whenever either changes, keeping its top-left corner.
 
 #include <QLabel>
+#include <QTextLayout>
 
 class TLabel : public QLabel {
     Q_OBJECT
@@ -26,9 +27,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitCaption();
+    bool plainLine() const;
+    const QTextLayout &captionLayout() const;
 
     bool autoSize_ = true;
+    mutable QTextLayout layout_; // the caption's, once laid out
+    mutable bool laidOut_ = false;
 };
