@@ -10,9 +10,14 @@ script then ends the process. It prints each program's count, their ratio (the a
 and, with --keep, leaves the dumps for callgrind_annotate.
 
 Counts depend on the binaries, the libraries and the fonts installed, not on the machine's load:
-the same build gives the same count to a few parts in ten thousand, where the wall-clock time to
+the same build gives the same count to a few parts in a thousand, where the wall-clock time to
 the first frame (bench/startup.py) moves by a tenth or more from one set of runs to the next on a
 shared machine.
+
+Qt's hashes are seeded alike in every run (QT_HASH_SEED=0), so that no run's tables grow in
+another order. What still moves a count by a few parts in a thousand is the X server's timing:
+how its replies and events fall into reads and wake-ups of the event loop; hence the median of
+--runs.
 
 No session bus is offered (DBUS_SESSION_BUS_ADDRESS names a socket that does not exist), so that
 no run starts one for the runs after it; both programs pay the same failed connection.
@@ -71,7 +76,7 @@ def count_to_first_frame(program, env, dumps, timeout=300.0):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--runs", type=int, default=2, help="runs of each under callgrind")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each under callgrind")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="build directory")
     parser.add_argument("--program", help="the program to count (default: the build's)")
     parser.add_argument("--keep", metavar="DIR", help="leave the callgrind dumps in DIR")
@@ -94,7 +99,7 @@ def main():
     runtime = tempfile.mkdtemp(prefix="startup-runtime-")
     env = {k: v for k, v in os.environ.items()
            if not k.startswith(("QT_", "DBUS_", "AT_SPI_", "WAYLAND_"))}
-    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime,
+    env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime, QT_HASH_SEED="0",
                DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(runtime, "no-bus"))
     counts = {name: [] for name in programs}
     try:
