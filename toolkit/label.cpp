@@ -38,22 +38,20 @@ bool TLabel::plainLine() const
 
 const QTextLayout &TLabel::captionLayout() const
 {
-    if (laidOut_ && layout_.text() == text() && layout_.font() == font())
-        return layout_;
-    layout_.setText(text());
-    layout_.setFont(font());
+    if (layout_ && layout_->text() == text() && layout_->font() == font())
+        return *layout_;
+    layout_ = std::make_unique<QTextLayout>(text(), font());
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
-    layout_.setTextOption(option);
-    layout_.setCacheEnabled(true);
-    layout_.beginLayout();
-    QTextLine line = layout_.createLine();
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    QTextLine line = layout_->createLine();
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
-    layout_.endLayout();
-    laidOut_ = true;
-    return layout_;
+    layout_->endLayout();
+    return *layout_;
 }
 
 QSize TLabel::sizeHint() const
@@ -84,6 +82,9 @@ void TLabel::paintEvent(QPaintEvent *event)
     if (!QRectF(r).contains(bounds))
         painter.setClipRect(r, Qt::IntersectClip);
     line.draw(&painter, r.topLeft());
+    // Kept no longer than the next paint needs it: a repaint lays the caption out afresh, as
+    // QLabel does, rather than every label holding its glyphs for the whole run.
+    layout_.reset();
 }
 
 void TLabel::setAutoSize(bool on)

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTextLayout>
 
+#include <memory>
+
 class TLabel : public QLabel {
     Q_OBJECT
 
@@ -35,6 +37,5 @@ private:
     const QTextLayout &captionLayout() const;
 
     bool autoSize_ = true;
-    mutable QTextLayout layout_; // the caption's, once laid out
-    mutable bool laidOut_ = false;
+    mutable std::unique_ptr<QTextLayout> layout_; // the caption's, from sizing to painting
 };
