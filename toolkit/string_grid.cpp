@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <utility>
-
 namespace {
 
 constexpr int WheelNotch = 120; // eighths of a degree
@@ -408,31 +406,27 @@ void TStringGrid::paintLines(QPainter &painter) const
             return fixed ? Colors::clBlack : Colors::clSilver;
         return fixed ? Colors::clBtnFace : Colors::clWindow;
     };
-    // Cells first..last of a row or column, by their positions along it.
-    const auto span = [](int first, int last, int size) {
-        return std::pair{first * (size + 1), (last + 1) * (size + 1) - 1};
+    // One run of lines at `at` across the band, along the cells first..last - 1 of it.
+    const auto run = [&](Qt::Orientation along, int at, int first, int last, bool fixed) {
+        if (first >= last)
+            return;
+        const int pitch = (along == Qt::Horizontal ? colWidth_ : rowHeight_) + 1;
+        const int from = first * pitch;
+        const int to = last * pitch - 1;
+        if (along == Qt::Horizontal)
+            drawPixelLine(painter, {from, at}, {to, at}, look(fixed, goFixedHorzLine, goHorzLine));
+        else
+            drawPixelLine(painter, {at, from}, {at, to}, look(fixed, goFixedVertLine, goVertLine));
     };
     for (int row = 0; row < rowCount_; ++row) {
         const int y = CellRect(0, row).bottom() + 1;
-        const auto band = [&](int col0, int col1, bool fixed) {
-            if (col0 >= col1)
-                return;
-            const auto [x0, x1] = span(col0, col1 - 1, colWidth_);
-            drawPixelLine(painter, {x0, y}, {x1, y}, look(fixed, goFixedHorzLine, goHorzLine));
-        };
-        band(0, fc, true);
-        band(fc, colCount_, row < fr);
+        run(Qt::Horizontal, y, 0, fc, true);
+        run(Qt::Horizontal, y, fc, colCount_, row < fr);
     }
     for (int col = 0; col < colCount_; ++col) {
         const int x = CellRect(col, 0).right() + 1;
-        const auto band = [&](int row0, int row1, bool fixed) {
-            if (row0 >= row1)
-                return;
-            const auto [y0, y1] = span(row0, row1 - 1, rowHeight_);
-            drawPixelLine(painter, {x, y0}, {x, y1}, look(fixed, goFixedVertLine, goVertLine));
-        };
-        band(0, fr, true);
-        band(fr, rowCount_, col < fc);
+        run(Qt::Vertical, x, 0, fr, true);
+        run(Qt::Vertical, x, fr, rowCount_, col < fc);
     }
 }
 
