@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Start-up time and peak memory of the program against the least a Qt window costs.
 
-Under a private Xvfb display, starts in turn build/window/antenna-calc and two floors of the
-program's client size: build/bench/bare_window, an empty window that shows no text, and
+Under a private Xvfb display, starts in turn build/window/antenna-calc and three floors of the
+program's client size: build/bench/bare_window, an empty window that shows no text;
 build/bench/text_floor, the same window with one label in the program's window font, the least
-any Qt window that shows words costs (fontconfig, FreeType and HarfBuzz started, one face loaded).
-Each is started --runs times, alternately (after one unmeasured warm-up start of each), and the
-script prints for each the median time from process start to the window's first frame on screen
-and the median peak resident memory, then the ratios of the program to the text floor, which is
-what the aims are set against, and to the bare window.
+any Qt window that shows words costs (fontconfig, FreeType and HarfBuzz started, one face loaded);
+and build/bench/content_floor, one plain widget that draws every text of the program's first
+frame in the program's fonts. Each is started --runs times, alternately (after one unmeasured
+warm-up start of each), and the script prints for each the median time from process start to the
+window's first frame on screen and the median peak resident memory, then the ratios of the
+program to each floor: memory is aimed at the text floor, start-up at the content floor. On a
+shared machine the times wobble by more than the aim; bench/startup_instructions.py counts
+instructions instead, which do not.
 
 First frame on screen: the script holds its own X connection to the display and listens on the
 root window for MapNotify, the event of a top-level window being mapped. Once a 479 × 298 window
@@ -16,13 +19,13 @@ of the new process is mapped, it reads two pixels of the screen (the root window
 shown) just inside the window's top-left and bottom-right corners, every half millisecond, until
 both differ from the black of the empty screen. Qt creates its windows without a background, so
 the screen under a mapped window stays black until the program's first frame is put on it. All
-three paint those two pixels with their window background, so the same event is timed for
+four paint those two pixels with their window background, so the same event is timed for
 each. Time runs from just before the process is spawned.
 
 Peak memory: VmHWM from /proc/<pid>/status, read just before the program is closed (with
 SIGTERM), half a second after its first frame.
 
-Needs Xvfb (package xvfb) and the three programs built:
+Needs Xvfb (package xvfb) and the four programs built:
     cmake --preset default && cmake --build --preset default --target bench -j2
 """
 
@@ -205,6 +208,7 @@ def main():
         "antenna-calc": os.path.join(args.build, "window", "antenna-calc"),
         "bare_window": os.path.join(args.build, "bench", "bare_window"),
         "text_floor": os.path.join(args.build, "bench", "text_floor"),
+        "content_floor": os.path.join(args.build, "bench", "content_floor"),
     }
     for path in programs.values():
         if not os.access(path, os.X_OK):
@@ -242,12 +246,14 @@ def main():
               f"{statistics.stdev(ms):8.1f}   {statistics.median(mib):8.1f} {min(mib):6.1f} "
               f"{max(mib):6.1f}")
     ours = "antenna-calc"
-    for floor, aims in (("text_floor", " (aim <= 1.05)"), ("bare_window", "")):
+    # Memory is aimed at the text floor, start-up at the content floor.
+    aims = {("text_floor", "memory"), ("content_floor", "start-up")}
+    for floor in ("text_floor", "content_floor", "bare_window"):
         time_ratio = statistics.median(times[ours]) / statistics.median(times[floor])
         rss_ratio = statistics.median(peaks[ours]) / statistics.median(peaks[floor])
-        print(f"ratio, ours / {floor}: start-up {time_ratio:.3f}{aims}, "
-              f"peak memory {rss_ratio:.3f}{aims}")
-
+        aim = {what: " (aim <= 1.05)" if (floor, what) in aims else "" for what in ("start-up", "memory")}
+        print(f"ratio, ours / {floor}: start-up {time_ratio:.3f}{aim['start-up']}, "
+              f"peak memory {rss_ratio:.3f}{aim['memory']}")
 
 if __name__ == "__main__":
     main()

@@ -2,6 +2,7 @@
 
 #include "toolkit/colors.h"
 #include "toolkit/double_clicks.h"
+#include "toolkit/lines.h"
 
 #include <QFocusEvent>
 #include <QPainter>
@@ -55,16 +56,16 @@ void TEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    painter.setPen(Colors::clBtnShadow);
-    painter.drawLine(r.topLeft(), r.topRight());
-    painter.drawLine(r.topLeft(), r.bottomLeft());
-    painter.setPen(Colors::cl3DDkShadow);
-    painter.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
-    painter.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
-    painter.setPen(Colors::clBtnHighlight);
-    painter.drawLine(r.bottomLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomRight());
-    painter.setPen(Colors::clBtnFace);
-    painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
-    painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+    const QColor &shadow = Colors::clBtnShadow;
+    const QColor &dark = Colors::cl3DDkShadow;
+    const QColor &light = Colors::clBtnHighlight;
+    const QColor &face = Colors::clBtnFace;
+    drawPixelLine(painter, r.topLeft(), r.topRight(), shadow);
+    drawPixelLine(painter, r.topLeft(), r.bottomLeft(), shadow);
+    drawPixelLine(painter, r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1), dark);
+    drawPixelLine(painter, r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1), dark);
+    drawPixelLine(painter, r.bottomLeft(), r.bottomRight(), light);
+    drawPixelLine(painter, r.topRight(), r.bottomRight(), light);
+    drawPixelLine(painter, r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1), face);
+    drawPixelLine(painter, r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1), face);
 }

@@ -4,6 +4,9 @@
 // size of its caption in its own font whenever either changes, keeping its top-left corner.
 
 #include <QLabel>
+#include <QTextLayout>
+
+#include <memory>
 
 class TLabel : public QLabel {
     Q_OBJECT
@@ -15,6 +18,7 @@ public:
     QString caption() const { return text(); }
 
     bool autoSize() const { return autoSize_; }
+    QSize sizeHint() const override;
     void setAutoSize(bool on);
 
 signals:
@@ -25,9 +29,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fitCaption();
+    bool plainLine() const;
+    const QTextLayout &captionLayout() const;
 
     bool autoSize_ = true;
+    mutable std::unique_ptr<QTextLayout> layout_; // the caption's, from sizing to painting
 };

@@ -3,6 +3,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/double_clicks.h"
 #include "toolkit/colors.h"
+#include "toolkit/lines.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -341,14 +342,23 @@ void TStringGrid::focusOutEvent(QFocusEvent *event)
     QFrame::focusOutEvent(event);
 }
 
-void TStringGrid::paintEvent(QPaintEvent *event)
+void TStringGrid::paintEvent(QPaintEvent *)
 {
-    QFrame::paintEvent(event);
     QPainter painter(this);
+    paintEdge(painter);
+    const QRect contents(QPoint(0, 0), contentsRect().size());
     painter.translate(contentsRect().topLeft());
-    painter.setClipRect(QRect(QPoint(0, 0), contentsRect().size()), Qt::IntersectClip);
-    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()), Colors::clWindow);
+    painter.setClipRect(contents, Qt::IntersectClip);
+    // What the cells and their lines leave free on the right and at the bottom.
+    const QRect cells(0, 0, colCount_ * (colWidth_ + 1), rowCount_ * (rowHeight_ + 1));
+    if (contents.width() > cells.width())
+        painter.fillRect(QRect(cells.width(), 0, contents.width() - cells.width(), contents.height()),
+                         Colors::clWindow);
+    if (contents.height() > cells.height())
+        painter.fillRect(QRect(0, cells.height(), cells.width(), contents.height() - cells.height()),
+                         Colors::clWindow);
     paintLines(painter);
+    painter.setFont(font());
 
     // Corner, header row, header column, then the body; each area row by row.
     const int fc = qMin(fixedCols_, colCount_);
@@ -364,21 +374,62 @@ void TStringGrid::paintEvent(QPaintEvent *event)
     area(fc, colCount_, fr, rowCount_);
 }
 
+// The sunken 2-pixel edge that QFrame draws for a sunken WinPanel, in the palette's shades, as
+// filled lines: the frame's polylines cost more than the lines of all the cells.
+void TStringGrid::paintEdge(QPainter &painter) const
+{
+    const QRect r = rect();
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    const QPalette &pal = palette();
+    const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
+    drawPixelLine(painter, {x0, y1 - 1}, {x0, y0}, pal.color(QPalette::Dark));
+    drawPixelLine(painter, {x0, y0}, {x1 - 1, y0}, pal.color(QPalette::Dark));
+    drawPixelLine(painter, {x0, y1}, {x1, y1}, pal.color(QPalette::Light));
+    drawPixelLine(painter, {x1, y1}, {x1, y0}, pal.color(QPalette::Light));
+    if (r.width() > 4 && r.height() > 4) {
+        drawPixelLine(painter, {x0 + 1, y1 - 2}, {x0 + 1, y0 + 1}, pal.color(QPalette::Shadow));
+        drawPixelLine(painter, {x0 + 1, y0 + 1}, {x1 - 2, y0 + 1}, pal.color(QPalette::Shadow));
+        drawPixelLine(painter, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, pal.color(QPalette::Midlight));
+        drawPixelLine(painter, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, pal.color(QPalette::Midlight));
+    }
+}
+
 // Each cell owns the vertical line to its right (with the corner pixel) and the horizontal line
 // below it: black in the header band, silver in the body, the cell's fill where the line is off.
+// The lines of a row, or of a column, that look alike are filled in one go: the horizontal ones
+// first, across the corner pixels, which the vertical ones then take.
 void TStringGrid::paintLines(QPainter &painter) const
 {
-    for (int row = 0; row < rowCount_; ++row)
-        for (int col = 0; col < colCount_; ++col) {
-            const bool fixed = col < fixedCols_ || row < fixedRows_;
-            const bool vert = options_ & (fixed ? goFixedVertLine : goVertLine);
-            const bool horz = options_ & (fixed ? goFixedHorzLine : goHorzLine);
-            const QColor line = fixed ? Colors::clBlack : Colors::clSilver;
-            const QColor blank = fixed ? Colors::clBtnFace : Colors::clWindow;
-            const QRect r = CellRect(col, row);
-            painter.fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), vert ? line : blank);
-            painter.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), 1), horz ? line : blank);
-        }
+    const int fc = qMin(fixedCols_, colCount_);
+    const int fr = qMin(fixedRows_, rowCount_);
+    const auto look = [this](bool fixed, TGridOption fixedLine, TGridOption bodyLine) {
+        if (options_ & (fixed ? fixedLine : bodyLine))
+            return fixed ? Colors::clBlack : Colors::clSilver;
+        return fixed ? Colors::clBtnFace : Colors::clWindow;
+    };
+    // One run of lines at `at` across the band, along the cells first..last - 1 of it.
+    const auto run = [&](Qt::Orientation along, int at, int first, int last, bool fixed) {
+        if (first >= last)
+            return;
+        const int pitch = (along == Qt::Horizontal ? colWidth_ : rowHeight_) + 1;
+        const int from = first * pitch;
+        const int to = last * pitch - 1;
+        if (along == Qt::Horizontal)
+            drawPixelLine(painter, {from, at}, {to, at}, look(fixed, goFixedHorzLine, goHorzLine));
+        else
+            drawPixelLine(painter, {at, from}, {at, to}, look(fixed, goFixedVertLine, goVertLine));
+    };
+    for (int row = 0; row < rowCount_; ++row) {
+        const int y = CellRect(0, row).bottom() + 1;
+        run(Qt::Horizontal, y, 0, fc, true);
+        run(Qt::Horizontal, y, fc, colCount_, row < fr);
+    }
+    for (int col = 0; col < colCount_; ++col) {
+        const int x = CellRect(col, 0).right() + 1;
+        run(Qt::Vertical, x, 0, fr, true);
+        run(Qt::Vertical, x, fr, rowCount_, col < fc);
+    }
 }
 
 void TStringGrid::paintCell(QPainter &painter, int col, int row)
@@ -401,16 +452,19 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
     const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
 
     painter.fillRect(rect, fill);
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(font());
-    painter.setPen(text);
-    painter.drawText(rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     Cells(col, row));
-    painter.restore();
+    // Spaces leave no ink: a blank cell is its fill, without laying out and drawing its text.
+    const QString cellText = Cells(col, row);
+    if (cellText.count(u' ') != cellText.size()) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+        painter.setPen(text);
+        painter.drawText(rect.adjusted(2, 2, 0, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cellText);
+        painter.restore();
+    }
 
+    // The painter holds the grid's font from the start of the paint.
     painter.save();
-    painter.setFont(font());
     painter.setPen(text);
     painter.setBrush(fill);
     canvas_ = &painter;

@@ -142,6 +142,7 @@ private:
     void dragTo(QPoint widgetPos);
     void stepWheel(int notches);
     void resetCells();
+    void paintEdge(QPainter &painter) const;
     void paintLines(QPainter &painter) const;
     void paintCell(QPainter &painter, int col, int row);
 

@@ -3,6 +3,7 @@
 #include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 #include "toolkit/double_clicks.h"
+#include "toolkit/lines.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -153,22 +154,22 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
     const QColor shadow = Colors::clBtnShadow;
     const QColor dark = Colors::cl3DDkShadow;
 
+    const auto line = [&painter](QPoint a, QPoint b, const QColor &color) {
+        drawPixelLine(painter, a, b, color);
+    };
+
     // The raised frame around the pages.
     const QRect frame(0, TabRowHeight, width(), height() - TabRowHeight);
     // On the light face colour a white edge would not show: the outline is the shadow's grey,
     // with the white highlight just inside it.
-    painter.setPen(shadow);
-    painter.drawLine(frame.topLeft(), frame.bottomLeft() - QPoint(0, 1));
-    painter.drawLine(frame.topLeft(), frame.topRight() - QPoint(1, 0));
-    painter.setPen(light);
-    painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.bottomLeft() + QPoint(1, -2));
-    painter.drawLine(frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-2, 1));
-    painter.setPen(dark);
-    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter.drawLine(frame.topRight(), frame.bottomRight());
-    painter.setPen(shadow);
-    painter.drawLine(frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() - QPoint(1, 1));
-    painter.drawLine(frame.topRight() + QPoint(-1, 1), frame.bottomRight() - QPoint(1, 1));
+    line(frame.topLeft(), frame.bottomLeft() - QPoint(0, 1), shadow);
+    line(frame.topLeft(), frame.topRight() - QPoint(1, 0), shadow);
+    line(frame.topLeft() + QPoint(1, 1), frame.bottomLeft() + QPoint(1, -2), light);
+    line(frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-2, 1), light);
+    line(frame.bottomLeft(), frame.bottomRight(), dark);
+    line(frame.topRight(), frame.bottomRight(), dark);
+    line(frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() - QPoint(1, 1), shadow);
+    line(frame.topRight() + QPoint(-1, 1), frame.bottomRight() - QPoint(1, 1), shadow);
 
     painter.setFont(tabFont_);
     for (int i = 0; i < pageCount(); ++i) {
@@ -177,18 +178,15 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
         if (!selected)
             tab.setTop(UnselectedDrop);
         const int bottom = TabRowHeight - (selected ? 0 : 1);
-        painter.setPen(shadow);
-        painter.drawLine(tab.left(), bottom, tab.left(), tab.top() + 2);
-        painter.drawLine(tab.left() + 1, tab.top() + 1, tab.left() + 1, tab.top() + 1);
-        painter.drawLine(tab.left() + 2, tab.top(), tab.right() - 2, tab.top());
-        painter.setPen(light);
-        painter.drawLine(tab.left() + 1, bottom, tab.left() + 1, tab.top() + 2);
-        painter.drawLine(tab.left() + 2, tab.top() + 1, tab.right() - 2, tab.top() + 1);
-        painter.setPen(dark);
-        painter.drawLine(tab.right() - 1, tab.top() + 1, tab.right() - 1, tab.top() + 1);
-        painter.drawLine(tab.right(), tab.top() + 2, tab.right(), bottom);
-        painter.setPen(shadow);
-        painter.drawLine(tab.right() - 1, tab.top() + 2, tab.right() - 1, bottom);
+        const int l = tab.left(), t = tab.top(), r = tab.right();
+        line({l, bottom}, {l, t + 2}, shadow);
+        line({l + 1, t + 1}, {l + 1, t + 1}, shadow);
+        line({l + 2, t}, {r - 2, t}, shadow);
+        line({l + 1, bottom}, {l + 1, t + 2}, light);
+        line({l + 2, t + 1}, {r - 2, t + 1}, light);
+        line({r - 1, t + 1}, {r - 1, t + 1}, dark);
+        line({r, t + 2}, {r, bottom}, dark);
+        line({r - 1, t + 2}, {r - 1, bottom}, shadow);
         if (selected) // the active tab opens into its page
             painter.fillRect(tab.left() + 2, TabRowHeight, tab.width() - 4, 2, Colors::clBtnFace);
 

@@ -125,12 +125,15 @@ void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Re
     if (ACol == 0 || ARow == 0)
         return;
     const QString text = grid->Cells(ACol, ARow);
-    const QColor fill =
-        text == QString::fromUtf8(choice::Marked) ? Colors::clBlue : Colors::clWhite;
+    const QColor fill = text == QLatin1String(choice::Marked) ? Colors::clBlue : Colors::clWhite;
     QPainter *canvas = grid->Canvas();
+    canvas->fillRect(Rect, fill);
+    // Spaces in the fill's colour on an opaque background of it, over the fill, change no pixel;
+    // the canvas is restored after the handler, so its colours need not be set for them either.
+    if (text.count(u' ') == text.size())
+        return;
     canvas->setBrush(fill);
     canvas->setPen(fill);
-    canvas->fillRect(Rect, fill);
     canvas->setBackgroundMode(Qt::OpaqueMode);
     canvas->setBackground(fill);
     canvas->drawText(Rect.topLeft() + QPoint(0, canvas->fontMetrics().ascent()), text);

@@ -42,11 +42,14 @@ TLabel *label(QWidget *parent, const char *name, QRect geometry, const QString &
 TLabel *label(QWidget *parent, const char *name, QRect geometry, const QString &caption,
               const QFont &font, const QColor &color)
 {
-    auto *l = label(parent, name, geometry, caption);
+    // The font before the caption: sized in the parent's font first, the caption would load
+    // glyphs of a face it never shows.
+    auto *l = place<TLabel>(parent, name, geometry);
     l->setFont(font);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
+    l->setCaption(caption);
     return l;
 }
 

@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""The comparison by which designs_doc holds docs/designs.md to the program's sizes: equal but
+for one unit of the last printed digit of a number with decimals, and nothing else."""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "tools" / "nec"))
+import designs  # noqa: E402
+
+ROW = "| TV-ch 40 | 623.25 | 106, 125, 154, 53, 77 | 102.5 − j71.8 | 2.34 (2.40) | 6.8 | forward |"
+
+LOBE = "| az +0°, el +5°: 6.1 dBi |"
+
+# name, committed, now, whether they count as equal
+CASES = [
+    ("the same row", ROW, ROW, True),
+    ("a last digit one up", ROW, ROW.replace("2.34", "2.35"), True),
+    ("a last digit one down", ROW, ROW.replace("j71.8", "j71.7"), True),
+    ("a last digit two up", ROW, ROW.replace("2.34", "2.36"), False),
+    ("one up in the digit before the last", ROW, ROW.replace("6.8", "7.8"), False),
+    ("a size one millimetre larger", ROW, ROW.replace("125", "126"), False),
+    ("a whole number of degrees one up", LOBE, LOBE.replace("+5°", "+6°"), False),
+    ("one more decimal", ROW, ROW.replace("102.5", "102.50"), False),
+    ("a sign turned", ROW, ROW.replace("− j71.8", "+ j71.8"), False),
+    ("a channel renamed", ROW, ROW.replace("TV-ch 40", "TV-ch 41"), False),
+    ("a word changed", ROW, ROW.replace("forward", "backward"), False),
+]
+
+
+def main():
+    failures = 0
+    for name, committed, now, expected in CASES:
+        got = designs.same_line(committed, now)
+        failures += got != expected
+        print(f"{'ok  ' if got == expected else 'FAIL'} {name}: {'equal' if got else 'different'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""The NEC-2 decks of the designs against their drawings: every element where its letters say,
+of the size the program gives, and the source in the gap the drawing shows. Reads the decks that
+nec_decks writes, as nec2c reads them.
+
+    test_nec_geometry.py NEC_DECKS
+"""
+
+import csv
+import math
+import subprocess
+import sys
+import tempfile
+from collections import defaultdict
+from pathlib import Path
+
+# Sizes are whole millimetres; the decks' coordinates print them to nine digits.
+MM = 1e-6
+
+
+def read_deck(path):
+    wires, source = {}, None
+    for line in path.read_text().splitlines():
+        card, *fields = line.split()
+        if card == "GW":
+            tag, segments = int(fields[0]), int(fields[1])
+            x1, y1, z1, x2, y2, z2, radius = map(float, fields[2:9])
+            wires[tag] = ((x1, y1, z1), (x2, y2, z2), segments, radius)
+        elif card == "EX":
+            source = (int(fields[1]), int(fields[2]))
+    return wires, source
+
+
+def extent(points, axis):
+    values = [p[axis] for p in points]
+    return max(values) - min(values)
+
+
+def source_point(wires, source):
+    """The middle of the segment the source sits on, and that segment's length."""
+    a, b, segments, _ = wires[source[0]]
+    t = (source[1] - 0.5) / segments
+    middle = tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+    return middle, math.dist(a, b) / segments
+
+
+def check_case(row, wires, source):
+    """What is wrong with one deck, as a list of texts."""
+    sizes = {x: int(row[x]) / 1000 for x in "ABCDE"}
+    wave = 300 / float(row["frequency"])
+    problems = []
+
+    def expect(what, got, want, tolerance=MM):
+        if abs(got - want) > tolerance:
+            problems.append(f"{what}: {got:.6f} m, expected {want:.6f} m")
+
+    radii = {w[3] for w in wires.values()}
+    if radii != {float(row["diameter"]) / 2000}:
+        problems.append(f"wire radii {sorted(radii)} m for a diameter of {row['diameter']} mm")
+    planes = defaultdict(list)   # the elements, one behind another along the boom (x)
+    for a, b, _, _ in wires.values():
+        if abs(a[0] - b[0]) > MM:
+            problems.append(f"a wire runs along the boom from {a} to {b}")
+        planes[round(a[0], 6)] += [a, b]
+    xs = sorted(planes)
+    feed, gap = source_point(wires, source)
+    expect("feed gap", gap, 0.02 * wave * 299.792458 / 300, 0.002 * wave)
+
+    design = row["design"]
+    if design in ("quad3", "quad2", "yagi"):
+        letters = {"quad3": "CBA", "quad2": "CB", "yagi": "CBA"}[design]
+        if len(xs) != len(letters):
+            return problems + [f"{len(xs)} elements along the boom, expected {len(letters)}"]
+        expect("x of the back element", xs[0], 0)
+        expect("boom from the back element to B (E)", xs[1] - xs[0], sizes["E"])
+        if len(xs) == 3:
+            expect("boom from B to A (D)", xs[2] - xs[1], sizes["D"])
+        for x, letter in zip(xs, letters):
+            points = planes[x]
+            expect(f"width of {letter}", extent(points, 1), sizes[letter])
+            if design == "yagi":
+                height = extent(points, 2)
+                expect(f"height of {letter}", height, 0.025 * wave if letter == "B" else 0)
+                expect(f"top of {letter} on the boom", max(p[2] for p in points), 0)
+            else:
+                expect(f"height of {letter}", extent(points, 2), sizes[letter])
+                expect(f"top of {letter} on the boom", max(p[2] for p in points), 0)
+        # The source in the middle of B's lower side, in B's plane.
+        lowest = min(p[2] for p in planes[xs[1]])
+        expect("feed's x", feed[0], xs[1])
+        expect("feed's y", feed[1], 0)
+        expect("feed's z, on B's lower side", feed[2], lowest)
+    elif design == "z-antenna":
+        if len(xs) != 1:
+            return problems + [f"{len(xs)} planes, expected the two squares face-on in one"]
+        points = planes[xs[0]]
+        diagonal = sizes["A"] * math.sqrt(2)
+        expect("width of the two squares", extent(points, 1), diagonal)
+        expect("height of the two squares", extent(points, 2), 2 * diagonal)
+        for corner in [(0, diagonal), (0, -diagonal), (-diagonal / 2, diagonal / 2),
+                       (diagonal / 2, -diagonal / 2)]:
+            if not any(math.dist((p[1], p[2]), corner) < MM for p in points):
+                problems.append(f"no corner at y, z = {corner[0]:.6f}, {corner[1]:.6f}")
+        expect("feed's y", feed[1], 0)
+        expect("feed's z, where the squares meet", feed[2], 0)
+    else:
+        problems.append(f"unknown design {design}")
+    return problems
+
+
+def main():
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run([sys.argv[1], "designs", tmp], check=True)
+        with open(Path(tmp) / "index.tsv", newline="") as f:
+            rows = list(csv.DictReader(f, delimiter="\t"))
+        failures = 0
+        for row in rows:
+            wires, source = read_deck(Path(tmp) / row["deck"])
+            problems = check_case(row, wires, source)
+            failures += bool(problems)
+            for p in problems:
+                print(f"FAIL {row['caption']} {row['channel']}: {p}")
+    designs = sorted({r["caption"] for r in rows})
+    print(f"{len(rows) - failures} of {len(rows)} decks as their drawings ({', '.join(designs)})")
+    return 1 if failures or len(rows) != 4 * 58 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,81 @@
+#pragma once
+// Wire models of the program's antennas for the NEC-2 engine (nec2c), and the card deck that
+// describes one model to it. Each design is built from the sizes the program itself shows
+// (calc::elementSizes of the channel's wavelength, in whole millimetres), in the shape its drawing
+// shows; the thin dipole and the square loop are the textbook cases the models are checked by.
+//
+// Axes, in metres: x runs along the boom towards the smallest element (the direction the drawings
+// suggest the antenna looks in), y across it, z up. Every antenna is in free space.
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nec {
+
+struct Point {
+    double x = 0, y = 0, z = 0;
+};
+
+struct Wire {
+    Point a, b;
+    int segments = 1;
+};
+
+struct Model {
+    std::vector<std::string> comments;
+    std::vector<Wire> wires;
+    int feedWire = 0;          // index into wires; its tag number is index + 1
+    double diameter = 0;       // of every wire, m
+    bool copper = true;        // false: a perfect conductor
+    double frequency = 0;      // MHz: the full pattern is computed here
+    double sweepStart = 0;     // MHz; sweepCount frequencies sweepStep apart, or none
+    double sweepStep = 0;
+    int sweepCount = 0;
+};
+
+// The speed of light the engine itself uses, so that "a wavelength" here and there agree.
+inline constexpr double LightSpeed = 299.792458; // m·MHz
+
+// The length of the segment the source sits on, in wavelengths: the gap where the cable is
+// connected. Every segment of the fed wire keeps this length however fine the rest is cut: the
+// reactance of a voltage source on one segment grows without bound as the segment shrinks (the
+// gap's capacitance), so cutting it finer would measure the model of the source, not the antenna.
+inline constexpr double FeedGap = 0.02;
+
+// Gives each wire as many segments as segmentsPerWave per wavelength asks for, at least one, and
+// the fed wire an odd number of FeedGap-long ones, so that the source sits on its middle one.
+void segment(Model &model, double segmentsPerWave);
+
+// The NEC-2 card deck of the model: geometry, conductor, the voltage source, the full pattern at
+// the model's frequency (a sphere in 5° steps and the horizontal plane in 1° steps), then the
+// forward and backward gains across the sweep.
+void writeDeck(const Model &model, std::ostream &out);
+
+// The program's four designs.
+struct Design {
+    std::string_view key;      // file names
+    std::string_view caption;  // the page caption, as the program names the design
+    int row;                   // the design's row of factors, as the program chooses it
+};
+const std::vector<Design> &designs();
+
+// The wire the program's designs are built of at this frequency, m.
+double wireDiameter(double frequency);
+
+// The design at a channel position 1–58, with the program's sizes for that channel, unsegmented.
+// A television channel is also swept across its 8 MHz, from 1.25 MHz below the frequency the
+// program names (the vision carrier) to 6.75 MHz above it.
+Model designModel(const Design &design, int position);
+// The same with other sizes, in millimetres: what the design would do with other factors.
+Model designModel(const Design &design, int position, const std::array<int, 5> &sizes);
+
+// A straight wire along y, centre-fed, at the frequency whose wavelength is 1 m.
+Model dipoleModel(double lengthWaves, double diameterWaves);
+
+// A square loop in the y–z plane fed in the middle of its lower side, same frequency.
+Model loopModel(double perimeterWaves, double diameterWaves);
+
+} // namespace nec
