@@ -5,7 +5,7 @@
 # A difference is shown by diffoscope where it is installed, else member by member.
 #   check_reproducible.sh <source dir> <package dir>
 set -euo pipefail
-src=$1 out=$2
+src=$1 out=$(cd "$2" && pwd)
 . "$src/tests/package/installed_files.sh"
 . "$src/tests/package/package_build.sh"
 work=$(mktemp -d)
@@ -61,7 +61,14 @@ for first in "$out"/*.deb; do
     done
     diff "$work/unpacked-first.members" "$work/unpacked-second.members" || true
     diff "$work/unpacked-first.listing" "$work/unpacked-second.listing" || true
-    diff -r "$work/unpacked-first/tree" "$work/unpacked-second/tree" || true
+    diff -r --no-dereference "$work/unpacked-first/tree" "$work/unpacked-second/tree" || true
+    # In a binary file that differs, its texts that do.
+    for binary in $(diff -rq --no-dereference "$work/unpacked-first/tree" "$work/unpacked-second/tree" |
+                    sed -n "s|^Files $work/unpacked-first/tree/\(.*\) and .* differ$|\1|p"); do
+        grep -Iq . "$work/unpacked-first/tree/$binary" && continue
+        echo "texts of $binary that differ:"
+        diff <(strings -a "$work/unpacked-first/tree/$binary") <(strings -a "$work/unpacked-second/tree/$binary") | head -n 40 || true
+    done
     rm -rf "$work"/unpacked-*
 done
 [ "$differ" -eq 0 ] || fail "$differ of $((same + differ)) package files differ between the two builds"
