@@ -37,6 +37,10 @@ flock -u 9
 
 if [ "$status" -ne 0 ]; then
     cat "$work/autopkgtest.log"
+    # The log has each test's stdout; its stderr autopkgtest keeps apart.
+    for err in "$work"/output/*-stderr; do
+        [ -s "$err" ] && { echo "--- $(basename "$err"):"; cat "$err"; }
+    done
     fail "autopkgtest (exit status $status)"
 fi
 # The summary, one line a test: every test that debian/tests/control names has passed.
