@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Copying the source tree and building the Debian package from the copy; sourced by the package
 # tests once installed_files.sh has given them fail().
 #   copy_sources <source dir> <destination>   the files git keeps, and new ones not yet added
