@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package a second time, varying what Debian's reproducible-builds checks vary
-# and a build of this tree can meet (the build path, the umask, the time zone, the locale and the
-# number of jobs), and compares the package files byte for byte with those build_package.sh built.
-# A difference is shown by diffoscope where it is installed, else member by member.
+# and a build of this tree can meet (the build path, the umask, the time zone, the locale, the
+# number of jobs and the clock), and compares the package files byte for byte with those that
+# build_package.sh built. A difference is shown by diffoscope where it is installed, else member
+# by member.
 #   check_reproducible.sh <source dir> <package dir>
 set -euo pipefail
 src=$1 out=$(cd "$2" && pwd)
@@ -24,11 +25,21 @@ localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" >"$work/localedef.log" 2>
 locale=(LOCPATH="$work/locale" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 LANGUAGE=ru)
 refused=$(env "${locale[@]}" locale 2>&1 >/dev/null)
 [ -z "$refused" ] || fail "the C library takes no ru_RU.UTF-8 from $work/locale: $refused"
+# A clock 398 days ahead, for every program of the build: libfaketime, preloaded.
+faketime=/usr/lib/$(dpkg-architecture -q DEB_HOST_MULTIARCH)/faketime/libfaketime.so.1
+[ -f "$faketime" ] || fail "no $faketime: ./dev test installs faketime"
+later=(LD_PRELOAD="$faketime" FAKETIME=+398d)
 (
     umask 002
     # 26 hours ahead of the first build's GMT+12: another date as well as another hour.
-    build_package "$tree" "$work/build.log" TZ=GMT-14 "${locale[@]}" DEB_BUILD_OPTIONS=parallel=3
+    build_package "$tree" "$work/build.log" TZ=GMT-14 "${locale[@]}" "${later[@]}" DEB_BUILD_OPTIONS=parallel=3
 )
+# The build did run later: dpkg-buildpackage writes its own time into the .buildinfo.
+first_date=$(grep '^Build-Date:' "$out/$name.buildinfo" | cut -d' ' -f2-)
+second_date=$(grep '^Build-Date:' "$(dirname "$tree")/$name.buildinfo" | cut -d' ' -f2-)
+echo "built at $first_date, and again at $second_date"
+[ $(($(date -d "$second_date" +%s) - $(date -d "$first_date" +%s))) -gt $((397 * 86400)) ] ||
+    fail "the second build ran at $second_date, not a year after the first"
 
 # Each package file, the binary package and its debug symbols, and no other.
 (cd "$out" && ls -- *.deb) >"$work/first.debs"
