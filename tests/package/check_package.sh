@@ -1,22 +1,17 @@
 #!/usr/bin/env bash
-# Builds the Debian package as the README says, from a copy of the source tree as a fresh clone
-# would hold it, and checks what it carries, its dependencies, its installed files and lintian.
-#   check_package.sh <source dir> <icon_lookup> <app id>
+# Checks the Debian package that build_package.sh built: what it carries, its dependencies, its
+# installed files, that its desktop entry and metainfo give the program one name, and lintian.
+#   check_package.sh <source dir> <package dir> <icon_lookup> <app id>
 set -euo pipefail
-src=$1 lookup=$2 app_id=$3
+src=$1 out=$2 lookup=$3 app_id=$4
 . "$src/tests/package/installed_files.sh"
+. "$src/tests/package/package_build.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The files git keeps, and new ones not yet added; no build output.
-mkdir "$work/antenna-calc"
-git -C "$src" ls-files -z --cached --others --exclude-standard |
-    tar -C "$src" --null --files-from - --ignore-failed-read -c 2>/dev/null | tar -C "$work/antenna-calc" -x
-(cd "$work/antenna-calc" && DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
-    { tail -n 60 "$work/build.log"; fail "dpkg-buildpackage"; }
-name=antenna-calc_$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)_$(dpkg --print-architecture)
-deb=$work/$name.deb
-[ -f "$deb" ] || { ls "$work"; fail "no $deb"; }
+name=$(package_name "$src")
+deb=$out/$name.deb
+[ -f "$deb" ] || { ls "$out"; fail "no $deb"; }
 
 echo "contents of $(basename "$deb"):"
 dpkg-deb -c "$deb" | tee "$work/contents"
@@ -48,11 +43,13 @@ dpkg-deb -x "$deb" "$work/root"
 runpath=$(readelf -d "$work/root/usr/bin/antenna-calc" | grep -E '\((RPATH|RUNPATH)\)' || true)
 [ -z "$runpath" ] || fail "the program carries a run path: $runpath"
 check_installed "$work/root" "$lookup"
+python3 "$src/tests/package/check_names.py" "$work/root/usr/share/applications/$app_id.desktop" \
+    "$work/root/usr/share/metainfo/$app_id.metainfo.xml" || fail "the desktop entry and the metainfo name the program differently"
 
 # Errors and warnings fail; info and pedantic tags are shown for review.
 status=0
 lintian --fail-on error,warning --display-info --pedantic --tag-display-limit 0 \
-    "$work/$name.changes" >"$work/lintian.log" 2>&1 || status=$?
+    "$out/$name.changes" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || echo "lintian: no tag"
 [ "$status" -eq 0 ] || fail "lintian (exit status $status)"
 echo "package $(basename "$deb") checked"

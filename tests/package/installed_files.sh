@@ -26,10 +26,12 @@ check_installed() {
         fail "appstreamcli validate-tree $root"
     grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo has another id"
 
-    # The system's /usr/share stays in the list for hicolor's index.theme; an empty home keeps
-    # icons installed for the user out of the lookup.
-    mkdir -p "$root/empty-home" && mkdir -p -m 700 "$root/runtime"
-    XDG_DATA_DIRS=$share:/usr/share XDG_DATA_HOME=$root/empty-home XDG_RUNTIME_DIR=$root/runtime \
+    # Of the system's /usr/share, hicolor's index.theme alone joins the lookup: not icons that
+    # an installed package of the program put there. An empty home keeps icons installed for the
+    # user out of it.
+    mkdir -p "$root/empty-home" "$root/theme/icons/hicolor" && mkdir -p -m 700 "$root/runtime"
+    cp /usr/share/icons/hicolor/index.theme "$root/theme/icons/hicolor/"
+    XDG_DATA_DIRS=$share:$root/theme XDG_DATA_HOME=$root/empty-home XDG_RUNTIME_DIR=$root/runtime \
         QT_QPA_PLATFORM=offscreen \
         "$lookup" "$app_id" "$share" "${icon_sizes[@]}" || fail "icon lookup in $share"
 }
