@@ -1,6 +1,7 @@
 #include "toolkit/edit.h"
 
 #include "toolkit/colors.h"
+#include "toolkit/double_clicks.h"
 #include "toolkit/lines.h"
 
 #include <QFocusEvent>
@@ -8,6 +9,7 @@
 
 TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 {
+    doubleClicks::install();
     // A plain sunken edge, drawn in paintEvent: the style's rounded, blended frame is most of
     // the cost of repainting a box.
     setFrame(false);

@@ -1,11 +1,16 @@
 #include "toolkit/form.h"
 
+#include "toolkit/double_clicks.h"
+
 #include <QMouseEvent>
 #include <QResizeEvent>
 
 #include <cmath>
 
-TForm::TForm(QWidget *parent) : QWidget(parent) {}
+TForm::TForm(QWidget *parent) : QWidget(parent)
+{
+    doubleClicks::install();
+}
 
 // The controls die in ~QWidget, after the subclass whose handlers their events reach is gone, and
 // dying moves the focus and hides them: from here on none of their events may reach a handler.

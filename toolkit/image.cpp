@@ -1,5 +1,7 @@
 #include "toolkit/image.h"
 
+#include "toolkit/double_clicks.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
@@ -12,7 +14,10 @@ QImage loadPicture(const QString &path)
     return reader.read();
 }
 
-TImage::TImage(QWidget *parent) : QWidget(parent) {}
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    doubleClicks::install();
+}
 
 void TImage::setPicture(const QImage &picture)
 {

@@ -1,5 +1,7 @@
 #include "toolkit/label.h"
 
+#include "toolkit/double_clicks.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -8,6 +10,7 @@
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    doubleClicks::install();
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setMargin(0);
     setIndent(0);

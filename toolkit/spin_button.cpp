@@ -1,6 +1,7 @@
 #include "toolkit/spin_button.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/double_clicks.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ TSpinButton::TSpinButton(QWidget *parent)
     : QWidget(parent)
 {
     accessibility::install();
+    doubleClicks::install();
     setFocusPolicy(Qt::NoFocus);
     // The first repeat must not come early: a coarse timer may fire up to 5 % ahead.
     repeatTimer_.setTimerType(Qt::PreciseTimer);

@@ -1,6 +1,7 @@
 #include "toolkit/string_grid.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/double_clicks.h"
 #include "toolkit/colors.h"
 #include "toolkit/lines.h"
 
@@ -21,6 +22,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     : QFrame(parent)
 {
     accessibility::install();
+    doubleClicks::install();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -2,6 +2,7 @@
 
 #include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
+#include "toolkit/double_clicks.h"
 #include "toolkit/lines.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ constexpr int UnselectedDrop = 2;
 TTabPage::TTabPage(const QString &caption, QWidget *parent) : QWidget(parent), caption_(caption)
 {
     accessibility::install();
+    doubleClicks::install();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Colors::clBtnFace);
@@ -36,8 +38,9 @@ void TTabPage::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
 TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
 {
     accessibility::install();
-    // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its pages'
-    // pictures and labels too. Presses on the notebook's own surface take it by hand.
+    doubleClicks::install();
+    // Not ClickFocus: Qt would then hand the focus to the notebook for presses on its frame and on
+    // its pages' pictures and labels too. Presses on its tabs take it by hand.
     setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(true); // opaque: the frame's lines alone would let controls beneath show
     connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
@@ -211,12 +214,27 @@ void TTabbedNotebook::resizeEvent(QResizeEvent *event)
 void TTabbedNotebook::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton)
-        return;
-    leftPressed_ = true;
+    press(event, false);
+}
+
+void TTabbedNotebook::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    press(event, true);
+}
+
+// Any button pressed on a tab takes the focus; the frame and the free part of the row of tabs
+// take none. The second press of a double-click is no new click, but it still chooses its tab.
+void TTabbedNotebook::press(QMouseEvent *event, bool second)
+{
     const int tab = tabAt(event->position().toPoint());
     if (tab >= 0)
+        setFocus(Qt::MouseFocusReason);
+    if (event->button() != Qt::LeftButton)
+        return;
+    leftPressed_ = !second;
+    switchedByPress_ = tab >= 0 && tab != pageIndex_;
+    if (switchedByPress_)
         setPageIndex(tab);
 }
 
@@ -225,22 +243,14 @@ void TTabbedNotebook::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    const bool click = leftPressed_ && rect().contains(event->position().toPoint());
+    // A press that switched the page raises the click wherever it ends, so that the page shown
+    // is always the page whose sizes the window shows.
+    const bool click = (leftPressed_ && rect().contains(event->position().toPoint()))
+        || switchedByPress_;
     leftPressed_ = false;
+    switchedByPress_ = false;
     if (click)
         emit OnClick(this);
-}
-
-void TTabbedNotebook::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    // The second press of a double-click: no further click, but it still chooses its tab.
-    event->accept();
-    if (event->button() == Qt::LeftButton) {
-        leftPressed_ = false;
-        const int tab = tabAt(event->position().toPoint());
-        if (tab >= 0)
-            setPageIndex(tab);
-    }
 }
 
 void TTabbedNotebook::keyPressEvent(QKeyEvent *event)

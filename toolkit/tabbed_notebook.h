@@ -1,9 +1,11 @@
 #pragma once
 // A notebook of pages with one row of tabs, each tab as wide as the others. Only the active page is
-// visible and enabled. The notebook switches the page as a tab is pressed, takes the input focus
-// on a press, wraps with the arrow keys, and raises OnClick on a release over its own surface and
-// after each arrow key. OnEnter and OnExit follow the input focus across its border between
-// controls of the window, never when the whole window is deactivated or activated.
+// visible and enabled. The notebook switches the page as a tab is pressed with the left button,
+// takes the input focus on a press of any button on a tab (and by the Tab keys), wraps with the
+// arrow keys, and raises OnClick on a left click on its own surface, at the release of any press
+// that switched the page wherever it ends, and after each arrow key. OnEnter and OnExit follow the
+// input focus across its border between controls of the window, never when the whole window is
+// deactivated or activated.
 
 #include <QFont>
 #include <QList>
@@ -53,6 +55,8 @@ public:
     // Tab geometry in the notebook's pixels, for hit tests and for whoever needs to aim at a tab.
     QRect tabRect(int index) const;
     QRect pageRect() const;
+    // The tab at a point of the notebook, or -1: the unselected tabs stand lower than the active one.
+    int tabAt(QPoint pos) const;
 
 signals:
     void OnClick(QObject *Sender);
@@ -70,7 +74,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    int tabAt(QPoint pos) const;
+    void press(QMouseEvent *event, bool second);
     bool holds(const QWidget *widget) const;
     void focusMoved(QWidget *old, QWidget *now);
 
@@ -78,4 +82,5 @@ private:
     int pageIndex_ = -1;
     QFont tabFont_;
     bool leftPressed_ = false;
+    bool switchedByPress_ = false;
 };

@@ -1,13 +1,13 @@
 #include "window/vovadi.h"
 
+#include "toolkit/application.h"
 #include "toolkit/fonts.h"
 
-#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    TApplication application(argc, argv);
     // The task bar and the window switcher of a Wayland desktop find the desktop entry, and so
     // the icon and the name, by this id. The X11 window class stays the program's file name.
     QGuiApplication::setDesktopFileName(QStringLiteral(ANTENNA_APP_ID));
@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     VOvadi Zizoz;
     // The window's own icon, read once.
     application.setWindowIcon(Zizoz.windowIcon());
+    application.nameTaskBarEntry(&Zizoz);
     Zizoz.show();
     return application.exec();
 }

@@ -100,10 +100,11 @@ def with_sanitizer_options(env):
     return env
 
 
-def start_program(env, stderr_path):
+def start_program(env, stderr_path, arguments=()):
     """The built program started in env, its stderr written to stderr_path."""
     with open(stderr_path, "wb") as err:
-        return subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        return subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL,
                                 stderr=err, env=with_sanitizer_options(env),
                                 preexec_fn=_die_with_parent)
 
@@ -235,11 +236,12 @@ class Desktop:
 class Program:
     """One run of the program on a desktop, with its window found."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, arguments=()):
         self.desktop = desktop
         self.stderr_path = desktop.dir / ("stderr-%d.txt" % time.monotonic_ns())
         self.end_checked = False
-        self.process = start_program(dict(desktop.env, QT_QPA_PLATFORM="xcb"), self.stderr_path)
+        self.process = start_program(dict(desktop.env, QT_QPA_PLATFORM="xcb"), self.stderr_path,
+                                     arguments)
         out = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", self.process.pid)
         self.window = int(out.split()[0])
         self.origin = self.client_origin()

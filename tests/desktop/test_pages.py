@@ -113,6 +113,26 @@ class Pages(d.DesktopTest):
         # The lowest rows of the Z antenna's bottom corner fall outside its control.
         self.assertTrue(near(shot, ox + 137, oy + 200, d.BLACK, 1), "bottom corner, last row")
 
+    def test_focus_taken_on_a_tab_alone(self):
+        # The active tab shows the focus as a dotted frame round its caption. A left click on the
+        # notebook's frame runs a pass (the size boxes go on the marking page) but takes no focus;
+        # a right click on the tab takes it.
+        p = self.program
+        left, top, width, height = d.tab_rect(4)
+        tab = (d.NOTEBOOK[0] + left, d.NOTEBOOK[1] + top, width, height)
+        start = p.stable_shot(tab)
+        p.click(d.NOTEBOOK[0] + 1, d.NOTEBOOK[1] + 150)
+        shot = p.wait_for(lambda s: all(d.box_hidden(s, b) for b in "ABCDE"))
+        if not shot:
+            self.fail_with_shot("the click on the frame ran no pass")
+        if p.stable_shot(tab).rect(*tab) != start.rect(*tab):
+            self.fail_with_shot("the click on the frame took the focus to the tab")
+        p.move(tab[0] + width // 2, tab[1] + height // 2)
+        self.desktop.xdotool("click", "3")
+        if not p.wait_for(lambda s: s.rect(*tab) != start.rect(*tab)):
+            self.fail_with_shot("the right click on the tab took no focus")
+        self.assertEqual(d.raised_tabs(p.shot()), [4])
+
     def test_back_to_the_marking_page(self):
         p = self.program
         self.click_tab(0)

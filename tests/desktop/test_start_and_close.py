@@ -21,6 +21,34 @@ class StartAndClose(d.DesktopTest):
         self.assertGreaterEqual(p.origin[0], 430)
         self.assertGreaterEqual(p.origin[1], 287)
 
+    def test_icon_name_is_the_program_file_name(self):
+        # What a task bar names the window by, beside the title.
+        out = self.desktop.run(["xprop", "-id", str(self.program.window), "WM_ICON_NAME",
+                                "_NET_WM_ICON_NAME"]).stdout.decode().splitlines()
+        self.assertEqual(out, ['WM_ICON_NAME(STRING) = "antenna-calc"',
+                               '_NET_WM_ICON_NAME(UTF8_STRING) = "antenna-calc"'])
+        self.assertEqual(self.program.title(), d.TITLE)
+
+    def test_arguments_change_nothing(self):
+        """Qt's own options, a platform and a display that would take the window elsewhere:
+        the window shows the same title and the same pixels as without them."""
+        plain = self.program.stable_shot((0, 0, 479, 298)).rect(0, 0, 479, 298)
+        self.program.close_through_window_manager()
+        self.assert_ended_cleanly("closing the window started without arguments")
+        self.program = d.Program(self.desktop, ["-qwindowtitle", "Hello", "-reverse",
+                                                "-platform", "offscreen", "-display", ":999",
+                                                "-style", "windows", "--help"])
+        self.addCleanup(self.program.kill)
+        # The frequency box's cursor blinks: the same pixels come once it is in the same phase.
+        shot = self.program.wait_for(lambda s: s.rect(0, 0, 479, 298) == plain)
+        self.assertEqual(self.program.title(), d.TITLE)
+        if not shot:
+            differing = sum(a[i:i + 3] != b[i:i + 3]
+                            for a, b in zip(self.program.shot().rect(0, 0, 479, 298), plain)
+                            for i in range(0, len(a), 3))
+            self.fail_with_shot("%d pixels differ from the window started without arguments"
+                                % differing)
+
     def test_frame_and_icon(self):
         out = self.desktop.run(["xprop", "-id", str(self.program.window), "WM_NORMAL_HINTS",
                                 "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ICON"]).stdout.decode()

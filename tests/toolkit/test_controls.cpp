@@ -23,6 +23,8 @@ private slots:
     void labelSizeFollowsCaptionAndFont();
     void clicks_data();
     void clicks();
+    void notebookPresses_data();
+    void notebookPresses();
     void anchoredToTheBottomAlone_data();
     void anchoredToTheBottomAlone();
 };
@@ -253,6 +255,64 @@ void TestControls::clicks()
     }
     QCOMPARE(int((onNotebook ? notebookClicks : formClicks).size()), clicks);
     QCOMPARE(int((onNotebook ? formClicks : notebookClicks).size()), 0);
+}
+
+// Where a press on the notebook's own surface falls and how it ends: whether the notebook takes the
+// focus, which page is then active and how often it raises OnClick. Page 1 is active at the start.
+void TestControls::notebookPresses_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedAway");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left on another tab") << "tab 0" << Qt::LeftButton << false << true << 0 << 1;
+    QTest::newRow("left on another tab, released away")
+        << "tab 0" << Qt::LeftButton << true << true << 0 << 1;
+    QTest::newRow("left on the active tab, released away")
+        << "tab 1" << Qt::LeftButton << true << true << 1 << 0;
+    QTest::newRow("right on another tab") << "tab 0" << Qt::RightButton << false << true << 1 << 0;
+    QTest::newRow("middle on the active tab")
+        << "tab 1" << Qt::MiddleButton << false << true << 1 << 0;
+    QTest::newRow("left on the frame") << "frame" << Qt::LeftButton << false << false << 1 << 1;
+    QTest::newRow("right on the frame") << "frame" << Qt::RightButton << false << false << 1 << 0;
+    QTest::newRow("left beside the tabs")
+        << "beside the tabs" << Qt::LeftButton << false << false << 1 << 1;
+}
+
+void TestControls::notebookPresses()
+{
+    QFETCH(QString, place);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedAway);
+    QFETCH(bool, focus);
+    QFETCH(int, page);
+    QFETCH(int, clicks);
+    TForm form;
+    form.setClientSize(300, 200);
+    auto *box = new TEdit(&form); // first in the tab order, so it has the focus at the start
+    box->setGeometry(10, 10, 60, 24);
+    auto *notebook = new TTabbedNotebook(&form);
+    notebook->setGeometry(100, 10, 180, 150);
+    notebook->addPage(QStringLiteral("one"));
+    notebook->addPage(QStringLiteral("two"));
+    notebook->setPageIndex(1);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(box->hasFocus());
+    QSignalSpy notebookClicks(notebook, &TTabbedNotebook::OnClick);
+    // The row above an unselected tab is free: the active tab alone stands that high.
+    const QPoint local = place == "tab 0"   ? notebook->tabRect(0).center()
+                         : place == "tab 1" ? notebook->tabRect(1).center()
+                         : place == "frame" ? QPoint(1, 100)
+                                            : QPoint(notebook->tabRect(0).center().x(), 0);
+    const QPoint at = notebook->mapTo(&form, local);
+    QTest::mousePress(form.windowHandle(), button, {}, at);
+    QTest::mouseRelease(form.windowHandle(), button, {}, releasedAway ? QPoint(40, 100) : at);
+    QCOMPARE(notebook->hasFocus(), focus);
+    QCOMPARE(notebook->pageIndex(), page);
+    QCOMPARE(notebookClicks.size(), clicks);
 }
 
 void TestControls::anchoredToTheBottomAlone_data()

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QStyleHints>
 #include <QWheelEvent>
 
 #include <array>
@@ -153,6 +154,12 @@ private:
 
     Tally tally;
     QStringList violations;
+    struct LastClick {
+        int action;
+        QPoint at;
+        const QWidget *control; // what lay under the pointer at the press
+    };
+    std::optional<LastClick> lastClick;
 
     std::unique_ptr<WindowDriver> d;
     VOvadi *w = nullptr;
@@ -560,12 +567,13 @@ QString TestRandomInput::describe(QPoint p) const
 }
 
 // Whether a press at p can move the focus: Qt hands it to the first enabled control up from the
-// one pressed that takes the focus on a click; the notebook takes it by hand.
+// one pressed that takes the focus on a click; the notebook takes it by hand, on a tab.
 bool TestRandomInput::takesFocusOnPress(QPoint p) const
 {
+    const TTabbedNotebook *nb = w->TabbedNotebook1;
     for (const QWidget *x = w->childAt(p); x && x != w; x = x->parentWidget()) {
-        if (x == w->TabbedNotebook1)
-            return true;
+        if (x == nb)
+            return nb->tabAt(nb->mapFrom(w, p)) >= 0;
         if (x->isEnabled() && (x->focusPolicy() & Qt::ClickFocus))
             return true;
     }
@@ -592,8 +600,11 @@ void TestRandomInput::predictClick(QPoint press, QPoint release, Qt::MouseButton
         return;
     if (!under && w->rect().contains(release))
         ++tally.expectedFormClicks;
+    // A press that switches the page is a click wherever it is released.
     const TTabbedNotebook *nb = w->TabbedNotebook1;
-    if (under == nb && nb->rect().contains(nb->mapFrom(w, release)))
+    const int tab = under == nb ? nb->tabAt(nb->mapFrom(w, press)) : -1;
+    if (under == nb
+        && (nb->rect().contains(nb->mapFrom(w, release)) || (tab >= 0 && tab != nb->pageIndex())))
         ++tally.expectedNotebookClicks;
 }
 
@@ -602,7 +613,17 @@ QString TestRandomInput::doClick()
     QString aim = QStringLiteral("anywhere");
     const bool aimed = chance(0.6);
     const QPoint uniform = uniformPoint();
-    const QPoint p = aimed ? aimedPoint(aim) : uniform;
+    // Now and then right beside the click just before, as a quick hand makes them: within the
+    // double-click distance, and within its time where it falls on another control, so that Qt
+    // alone would take it for the second press of a double-click.
+    const bool beside = chance(0.3) && lastClick && lastClick->action == actionNumber - 1;
+    const QPoint nudge(pick(9) - 4, pick(9) - 4);
+    const QPoint p = beside ? clamp(lastClick->at + nudge) : aimed ? aimedPoint(aim) : uniform;
+    const bool quick = beside && w->childAt(p) != lastClick->control;
+    if (beside)
+        aim = quick ? QStringLiteral("quickly beside the last click, on another control")
+                    : QStringLiteral("beside the last click");
+    lastClick = LastClick{actionNumber, p, w->childAt(p)};
     const double b = fraction();
     const Qt::MouseButton button = b < 0.94 ? Qt::LeftButton : b < 0.97 ? Qt::RightButton
                                                                         : Qt::MiddleButton;
@@ -615,6 +636,10 @@ QString TestRandomInput::doClick()
                                   aim, describe(p));
     note(what);
     predictClick(p, p, button, false);
+    // QTest moves its clock on by the double-click time after each release; taken back, this
+    // press comes 1 ms after the last release.
+    if (quick)
+        QTest::lastMouseTimestamp -= QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QTest::mouseClick(d->handle(), button, modifiers, p);
     return what;
 }

@@ -3,6 +3,8 @@
 
 #include "window_driver.h"
 
+#include "calc/recalculation.h"
+
 #include "toolkit/edit.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
@@ -54,6 +56,11 @@ private slots:
     void arrowKeysWrapThroughThePages();
     void tabOrderAndFocusCrossings();
     void tabClickFromAGridRecalculatesOnce();
+    void focusRoads_data();
+    void focusRoads();
+    void quickPressesOnTwoControls_data();
+    void quickPressesOnTwoControls();
+    void quickPressesOnALabelAndABox();
     void deactivatingTheWindowRecalculatesNothing();
     void hidingTheFocusedBoxMovesNoFocus();
     void lowerArrowWalksTheWholeTable();
@@ -72,7 +79,36 @@ private:
     {
         return d->at(w->TabbedNotebook1, w->TabbedNotebook1->tabRect(page).center());
     }
+    QPoint onPage(QPoint pos) const { return d->at(w->TabbedNotebook1->page(Channels), pos); }
 };
+
+namespace {
+
+// What a pass would write for the page shown: the sizes shown must be those of that page.
+bool showsTheSizesOfTheActivePage(const VOvadi &w)
+{
+    const calc::Recalculation r =
+        calc::recalculate(w.Edit1->text().toStdString(),
+                          w.TabbedNotebook1->activePage().toStdString(), w.AntennaRow);
+    for (int i = 0; i < calc::SizeCount; ++i) {
+        const TEdit *box = w.sizeBoxes()[i];
+        if (box->isVisible() != r.SizeVisible[i]
+            || (r.SizeVisible[i] && box->text() != QString::fromStdString(calc::sizeBoxText(r, i))))
+            return false;
+    }
+    return true;
+}
+
+QList<int> markedColumns(const TStringGrid *grid)
+{
+    QList<int> marked;
+    for (int c = 1; c < grid->ColCount(); ++c)
+        if (grid->Cells(c, 1) == QStringLiteral("X"))
+            marked << c;
+    return marked;
+}
+
+} // namespace
 
 void TestWindow::startScreen()
 {
@@ -255,13 +291,19 @@ void TestWindow::firstTabClickRecalculatesTwice()
     QCOMPARE(d->passes(), 1);
     QCOMPARE(boxesVisible(*w), (QList<bool>{true, false, false, false, false}));
     QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
-    // A press on a tab that is released outside the notebook switches the page but runs nothing
-    // at the release.
+    // A press on another tab switches the page at once; released outside the notebook it is no
+    // click, but the window still shows the sizes of the page it now shows, from the release on.
     QTest::mousePress(d->handle(), Qt::LeftButton, {}, tab(Quad2));
     QCOMPARE(w->TabbedNotebook1->activePage(), QStringLiteral("2-рамка"));
+    QCOMPARE(d->passes(), 0);
+    QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, QPoint(60, 250));
+    QCOMPARE(d->passes(), 1);
+    QCOMPARE(boxesVisible(*w), (QList<bool>{false, true, true, false, true}));
+    QCOMPARE(w->Edit4->text(), QStringLiteral(" 1568 мм"));
+    // The same on the active tab switches nothing and runs nothing.
+    QTest::mousePress(d->handle(), Qt::LeftButton, {}, tab(Quad2));
     QTest::mouseRelease(d->handle(), Qt::LeftButton, {}, QPoint(60, 250));
     QCOMPARE(d->passes(), 0);
-    QCOMPARE(w->Edit3->text(), QStringLiteral(" 1508 мм"));
 }
 
 void TestWindow::arrowKeysWrapThroughThePages()
@@ -342,6 +384,173 @@ void TestWindow::tabClickFromAGridRecalculatesOnce()
     QCOMPARE(d->passes(), 1);
     QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
     QCOMPARE(boxesVisible(*w), (QList<bool>{false, true, true, false, true}));
+}
+
+// The focus enters the notebook by the Tab keys, a press of any button on a tab and a press on a
+// grid; it leaves by the Tab keys and a click into a box. A press on the notebook's frame or on
+// the row beside its tabs moves no focus, though a left click there is a click on the notebook.
+void TestWindow::focusRoads_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("enters");
+    QTest::addColumn<int>("exits");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<QString>("focusAfter");
+    const auto row = [](const char *from, const char *action, int enters, int exits, int passes,
+                        const char *focusAfter) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(from, action)))
+            << QString(from) << QString(action) << enters << exits << passes << QString(focusAfter);
+    };
+    row("Edit7", "Tab", 1, 0, 1, "TabbedNotebook1");
+    row("Edit8", "Backtab", 1, 0, 1, "StringGrid2");
+    row("Edit2", "left on a tab", 1, 0, 2, "TabbedNotebook1");
+    row("Edit2", "right on a tab", 1, 0, 1, "TabbedNotebook1");
+    row("Edit2", "left on a cell", 1, 0, 1, "StringGrid1");
+    row("Edit2", "right on a cell", 1, 0, 1, "StringGrid1");
+    row("Edit2", "left on the frame", 0, 0, 1, "Edit2");
+    row("Edit2", "right on the frame", 0, 0, 0, "Edit2");
+    row("Edit2", "left beside the tabs", 0, 0, 1, "Edit2");
+    row("Edit2", "right beside the tabs", 0, 0, 0, "Edit2");
+    row("Edit2", "left on the page", 0, 0, 0, "Edit2");
+    row("TabbedNotebook1", "Tab", 0, 0, 0, "StringGrid1");
+    row("TabbedNotebook1", "Backtab", 0, 1, 1, "Edit2");
+    row("TabbedNotebook1", "left on Edit8", 0, 1, 1, "Edit8");
+    row("TabbedNotebook1", "left on the frame", 0, 0, 1, "TabbedNotebook1");
+    row("StringGrid1", "left on Edit2", 0, 1, 1, "Edit2");
+    row("StringGrid1", "left on the active tab", 0, 0, 1, "TabbedNotebook1");
+    row("StringGrid1", "left on the frame", 0, 0, 1, "StringGrid1");
+    row("StringGrid1", "Tab", 0, 0, 0, "StringGrid2");
+}
+
+void TestWindow::focusRoads()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, action);
+    QFETCH(int, enters);
+    QFETCH(int, exits);
+    QFETCH(int, passes);
+    QFETCH(QString, focusAfter);
+    TTabbedNotebook *nb = w->TabbedNotebook1;
+    w->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget()->objectName(), from);
+    QSignalSpy entered(nb, &TTabbedNotebook::OnEnter);
+    QSignalSpy left(nb, &TTabbedNotebook::OnExit);
+    d->passes();
+
+    const QString where = action.section(QLatin1Char(' '), 2);
+    const QPoint place = where == "a tab"              ? tab(Quad3)
+                         : where == "the active tab"   ? tab(Channels)
+                         : where == "a cell"           ? d->at(w->StringGrid1, w->StringGrid1->cellWidgetRect(3, 1).center())
+                         : where == "the frame"        ? d->at(nb, QPoint(1, 150))
+                         : where == "the tabs"         ? d->at(nb, QPoint(30, 0))
+                         : where == "the page"         ? onPage(QPoint(285, 250))
+                         : where == "Edit2"            ? d->at(w->Edit2)
+                                                       : d->at(w->Edit8);
+    if (action == "Tab")
+        d->key(Qt::Key_Tab);
+    else if (action == "Backtab")
+        d->key(Qt::Key_Backtab);
+    else
+        d->click(place, action.startsWith("left") ? Qt::LeftButton : Qt::RightButton);
+
+    QCOMPARE(entered.size(), enters);
+    QCOMPARE(left.size(), exits);
+    QCOMPARE(d->passes(), passes);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    // A right press on a tab takes the focus but chooses no page, one on a cell marks nothing.
+    QCOMPARE(nb->pageIndex(), action == "left on a tab" ? int(Quad3) : int(Channels));
+    QCOMPARE(markedColumns(w->StringGrid1), action == "left on a cell" ? QList<int>{3} : QList<int>{});
+}
+
+// Two presses within the double-click time and distance, the second on another control than the
+// first: the second is a press of its own, and does there all that a press does. On one control
+// they stay a double-click. Places are 4 pixels apart across the two controls' common edge.
+void TestWindow::quickPressesOnTwoControls_data()
+{
+    QTest::addColumn<QStringList>("places");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<int>>("marked");
+    QTest::addColumn<int>("channel");
+    QTest::newRow("label, then the free area")
+        << QStringList{"Label3", "free area right of Label3"} << 1 << int(Channels)
+        << QList<int>{} << 1;
+    // A click on the free area; then the focus enters at the press on the tab, and the click
+    // there ends on the new page.
+    QTest::newRow("free area, then a tab")
+        << QStringList{"free area left of tab 0", "left edge of tab 0"} << 3 << int(Quad3)
+        << QList<int>{} << 1;
+    QTest::newRow("mean label, then a cell")
+        << QStringList{"Label10", "cell 1"} << 1 << int(Channels) << QList<int>{1} << 1;
+    QTest::newRow("page, then a cell")
+        << QStringList{"page right of cell 12", "cell 12"} << 1 << int(Channels)
+        << QList<int>{12} << 1;
+    QTest::newRow("label, then the stepper")
+        << QStringList{"Label1", "upper arrow"} << 1 << int(Channels) << QList<int>{} << 58;
+    QTest::newRow("mean label, then a double-click on a cell")
+        << QStringList{"Label10", "cell 1", "cell 1"} << 1 << int(Channels) << QList<int>{1} << 1;
+    // One control: the second press of a double-click on the notebook raises no click of its own,
+    // but where it switched the page, its release shows that page's sizes.
+    QTest::newRow("tab, then the next tab")
+        << QStringList{"tab 0", "tab 1"} << 3 << int(Quad2) << QList<int>{} << 1;
+    QTest::newRow("double-click on a tab")
+        << QStringList{"tab 0", "tab 0"} << 2 << int(Quad3) << QList<int>{} << 1;
+    QTest::newRow("double-click on a cell")
+        << QStringList{"cell 1", "cell 1"} << 1 << int(Channels) << QList<int>{1} << 1;
+    QTest::newRow("double-click on an arrow")
+        << QStringList{"upper arrow", "upper arrow"} << 2 << int(Channels) << QList<int>{} << 57;
+}
+
+void TestWindow::quickPressesOnTwoControls()
+{
+    QFETCH(QStringList, places);
+    QFETCH(int, passes);
+    QFETCH(int, page);
+    QFETCH(QList<int>, marked);
+    QFETCH(int, channel);
+    // Neighbours 4 pixels apart across two controls' common edge.
+    const QPoint label3 = d->at(w->Label3, QPoint(w->Label3->width() - 2, 6));
+    const QPoint tab0 = d->at(w->TabbedNotebook1, QPoint(1, 8));
+    const QHash<QString, QPoint> at{
+        {"Label3", label3},
+        {"free area right of Label3", label3 + QPoint(4, 0)},
+        {"free area left of tab 0", tab0 - QPoint(4, 0)},
+        {"left edge of tab 0", tab0},
+        // Near the right edge of tab 0, but the one next to it for "tab 1"; the active tab stands
+        // higher, so a tab's lower half is on it whichever is active.
+        {"tab 0", d->at(w->TabbedNotebook1, QPoint(58, 12))},
+        {"tab 1", d->at(w->TabbedNotebook1, QPoint(62, 12))},
+        // The grid's lowest rows cover the mean label's top.
+        {"Label10", onPage(QPoint(40, 79))},
+        {"cell 1", onPage(QPoint(40, 75))},
+        {"page right of cell 12", onPage(QPoint(286, 60))},
+        {"cell 12", onPage(QPoint(282, 60))},
+        {"Label1", QPoint(14, 22)},
+        {"upper arrow", QPoint(14, 26)},
+    };
+    QList<QPoint> points;
+    for (const QString &place : places)
+        points << at.value(place);
+    d->quickClicks(points);
+    QCOMPARE(d->passes(), passes);
+    QCOMPARE(w->TabbedNotebook1->pageIndex(), page);
+    QVERIFY(showsTheSizesOfTheActivePage(*w));
+    QCOMPARE(markedColumns(w->StringGrid1), marked);
+    QCOMPARE(w->CurrentChannel, channel);
+}
+
+// A quick press into a box after one on its label places the cursor; a double-click would have
+// selected a word.
+void TestWindow::quickPressesOnALabelAndABox()
+{
+    QCOMPARE(w->Edit2->selectedText(), QStringLiteral("49.75"));
+    d->quickClicks({QPoint(20, 70), QPoint(20, 74)});
+    QCOMPARE(QApplication::focusWidget(), w->Edit2);
+    QCOMPARE(w->Edit2->selectedText(), QString());
+    d->quickClicks({QPoint(20, 74), QPoint(20, 74)});
+    QVERIFY(!w->Edit2->selectedText().isEmpty());
+    QCOMPARE(d->passes(), 0);
 }
 
 void TestWindow::deactivatingTheWindowRecalculatesNothing()

@@ -5,7 +5,9 @@
 
 #include "window/vovadi.h"
 
+#include <QGuiApplication>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
@@ -37,6 +39,19 @@ struct WindowDriver {
     void click(const QWidget *control) { click(at(control)); }
 
     void doubleClick(QPoint pos) { QTest::mouseDClick(handle(), Qt::LeftButton, {}, pos); }
+
+    // Clicks each place 1 ms after the release of the click before, as a quick hand does: QTest
+    // moves its clock on by the double-click time after each release so that its clicks never
+    // pair, and this takes that back.
+    void quickClicks(const QList<QPoint> &places)
+    {
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            if (i > 0)
+                QTest::lastMouseTimestamp -= interval;
+            click(places[i]);
+        }
+    }
 
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
     {

@@ -1,0 +1,101 @@
+#include "toolkit/application.h"
+
+#include <QFileInfo>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// The X server's library is looked up in the copy that Qt's X11 platform has loaded, not linked:
+// the dynamic loader searches every library linked into the program for each symbol it resolves
+// at start-up, some 0.6 M instructions more before the first frame (and QLibrary, which would
+// look for the file first, some 0.25 M).
+struct Xcb {
+    decltype(&xcb_change_property) changeProperty = nullptr;
+    decltype(&xcb_intern_atom) internAtom = nullptr;
+    decltype(&xcb_intern_atom_reply) internAtomReply = nullptr;
+    decltype(&xcb_flush) flush = nullptr;
+
+    Xcb()
+    {
+        void *library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library)
+            return;
+        find(library, changeProperty, "xcb_change_property");
+        find(library, internAtom, "xcb_intern_atom");
+        find(library, internAtomReply, "xcb_intern_atom_reply");
+        find(library, flush, "xcb_flush");
+        dlclose(library); // the platform keeps it loaded
+    }
+    bool found() const { return changeProperty && internAtom && internAtomReply && flush; }
+
+private:
+    template <typename Function>
+    static void find(void *library, Function &function, const char *name)
+    {
+        function = reinterpret_cast<Function>(dlsym(library, name));
+    }
+};
+
+// Qt keeps a reference to the count and the list for the application's whole life.
+int programNameOnly = 0;
+char *programArguments[2] = {};
+
+char **programName(char **argv)
+{
+    programArguments[0] = argv ? argv[0] : nullptr;
+    programNameOnly = programArguments[0] ? 1 : 0;
+    return programArguments;
+}
+
+} // namespace
+
+TApplication::TApplication(int, char **argv)
+    : QApplication(programNameOnly, programName(argv))
+{
+}
+
+QString TApplication::titleOf(const QString &programFile)
+{
+    const QString name = QFileInfo(programFile).fileName();
+    const QString cut = name.left(name.indexOf(QLatin1Char('.')));
+    return cut.left(1) + cut.mid(1).toLower();
+}
+
+void TApplication::nameTaskBarEntry(QWidget *mainWindow) const
+{
+    const QString name = title();
+    // Qt sets the newer of the two names, _NET_WM_ICON_NAME, alone.
+    mainWindow->setWindowIconText(name);
+    // Only on X11 itself: the offscreen platform answers for X11 too, with no window there.
+    auto *x11 = nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (platformName() != QLatin1String("xcb") || !connection)
+        return;
+    const Xcb x;
+    if (!x.found())
+        return;
+    // The older one is Latin-1 text, or UTF-8 where the name does not fit.
+    const bool latin1 = QString::fromLatin1(name.toLatin1()) == name;
+    const QByteArray text = latin1 ? name.toLatin1() : name.toUtf8();
+    xcb_atom_t type = XCB_ATOM_STRING;
+    if (!latin1) {
+        static const char utf8[] = "UTF8_STRING";
+        xcb_intern_atom_reply_t *reply = x.internAtomReply(
+            connection, x.internAtom(connection, false, sizeof utf8 - 1, utf8), nullptr);
+        if (!reply)
+            return;
+        type = reply->atom;
+        std::free(reply);
+    }
+    // The native window is made here, before it is first shown, so that it is named from the start.
+    x.changeProperty(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(mainWindow->winId()),
+                     XCB_ATOM_WM_ICON_NAME, type, 8, uint32_t(text.size()), text.constData());
+    x.flush(connection);
+}
