@@ -1,5 +1,6 @@
 #include "toolkit/edit.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 
 #include <QFocusEvent>
@@ -17,8 +18,10 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 
 void TEdit::setText(const QString &text)
 {
-    if (text != this->text())
-        QLineEdit::setText(text);
+    if (text == this->text())
+        return;
+    const accessibility::ProgramTextWrite write(this);
+    QLineEdit::setText(text);
 }
 
 void TEdit::focusInEvent(QFocusEvent *event)
