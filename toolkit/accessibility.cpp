@@ -555,15 +555,15 @@ const char announcementName[] = "announcement";
 // next click would land on the box. Nothing of Qt's own keeps that one event back, so every
 // event passes this handler, which drops the caret moves of the box being written and hands
 // the rest on, to the handler before it or, where there is none, to Qt's own delivery to the
-// screen reader. The text change itself is still told; a reader learns the new caret on the
-// next move the user makes.
+// screen reader (Qt calls a handler only while a screen reader listens). The text change itself
+// is still told; a reader learns the new caret on the next move the user makes.
 
 QObject *writtenBox = nullptr;
 QAccessible::UpdateHandler handlerBefore = nullptr;
 
 void deliverUntoldProgramCarets(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::TextCaretMoved && writtenBox && event->object() == writtenBox)
+    if (!accessibility::reachesAssistiveTechnology(*event))
         return;
     if (handlerBefore) {
         handlerBefore(event);
@@ -642,8 +642,8 @@ void notifyFocusedPart(QWidget *control)
 
 void announce(QWidget *window, const QString &text)
 {
-    const QList<QObject *> before =
-        window->findChildren<QObject *>(QLatin1String(announcementName), Qt::FindDirectChildrenOnly);
+    const QList<QObject *> before = window->findChildren<QObject *>(
+        QLatin1String(announcementName), Qt::FindDirectChildrenOnly);
     auto *announcement = new QObject(window);
     announcement->setObjectName(QLatin1String(announcementName));
     auto *iface = new AnnouncementInterface(announcement, window, text);
@@ -651,6 +651,19 @@ void announce(QWidget *window, const QString &text)
     QAccessibleEvent shown(iface, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     qDeleteAll(before);
+}
+
+QAccessibleInterface *lastAnnouncement(QWidget *window)
+{
+    QObject *announcement = window->findChild<QObject *>(QLatin1String(announcementName),
+                                                          Qt::FindDirectChildrenOnly);
+    return announcement ? QAccessible::queryAccessibleInterface(announcement) : nullptr;
+}
+
+bool reachesAssistiveTechnology(const QAccessibleEvent &event)
+{
+    return !(event.type() == QAccessible::TextCaretMoved && writtenBox
+             && event.object() == writtenBox);
 }
 
 ProgramTextWrite::ProgramTextWrite(QObject *box) : previous_(writtenBox)

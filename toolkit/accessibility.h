@@ -39,6 +39,14 @@ void notifyFocusedPart(QWidget *control);
 // is. Nothing shows on the screen and the focus stays where it is.
 void announce(QWidget *window, const QString &text);
 
+// The window's latest announcement, as assistive technology reads it; nullptr before the first.
+// Each announcement is an interface of its own.
+QAccessibleInterface *lastAnnouncement(QWidget *window);
+
+// Whether an event reaches assistive technology: every one does but a caret move of a box that a
+// ProgramTextWrite names.
+bool reachesAssistiveTechnology(const QAccessibleEvent &event);
+
 // While one lives, the caret moves of the box it names go untold: the box's text is being
 // written by the program, not typed. Text changes are told as ever.
 class ProgramTextWrite
