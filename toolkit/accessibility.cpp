@@ -556,7 +556,8 @@ const char announcementName[] = "announcement";
 // event passes this handler, which drops the caret moves of the box being written and hands
 // the rest on, to the handler before it or, where there is none, to Qt's own delivery to the
 // screen reader (Qt calls a handler only while a screen reader listens). The text change itself
-// is still told; a reader learns the new caret on the next move the user makes.
+// is still told, and a reader learns the new caret with the next move the user makes; one that
+// lands where the untold move started is taken by Orca for a repeat and goes unsaid.
 
 QObject *writtenBox = nullptr;
 QAccessible::UpdateHandler handlerBefore = nullptr;

@@ -105,7 +105,8 @@ class Log:
         """What Orca said and the events it handled since the mark, for a failure message."""
         lines = [line for line in self.text_since(mark).splitlines()
                  if "SPEECH OUTPUT" in line or "OBJECT EVENT:" in line
-                 or "PROCESS ATSPI_KEY_PRESSED_EVENT" in line or "locusOfFocus" in line]
+                 or "PROCESS ATSPI_KEY_PRESSED_EVENT" in line or "locusOfFocus" in line
+                 or "EVENT SYNTHESIZER" in line]
         return "\n".join(lines[-80:])
 
 
@@ -189,14 +190,22 @@ class Orca(unittest.TestCase):
     def key(self, name, *phrases):
         self.step(name, lambda: run("xdotool", "key", name), *phrases)
 
+    @staticmethod
+    def client_origin(window):
+        info = run("xwininfo", "-id", str(window))
+        return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+                int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+    @classmethod
+    def click_at(cls, window, x, y, *clicks):
+        """Clicks at a point of a window's client area; further arguments go to xdotool's click."""
+        x0, y0 = cls.client_origin(window)
+        run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", *clicks, "1")
+
     def click_cell(self, grid, col, row, *phrases):
-        info = run("xwininfo", "-id", str(self.window))
-        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
         x, y = centre(cell(grid, col, row))
         self.step("click on %s (%d, %d)" % (grid, col, row),
-                  lambda: run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", "1"),
-                  *phrases)
+                  lambda: self.click_at(self.window, x, y), *phrases)
 
     def test_1_notebook_says_its_active_tab(self):
         for box in "ABCDE":
@@ -263,18 +272,24 @@ class OrcaFromStart(Orca):
     mean label. Orca says each new channel, though the focus stays in the frequency box, and the
     window looks as it does with no screen reader at all."""
 
-    @staticmethod
-    def click_at(window, x, y, *clicks):
-        """Clicks at a point of a window's client area; further arguments go to xdotool's click."""
-        info = run("xwininfo", "-id", str(window))
-        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", *clicks, "1")
-
     def test_1_stepper_by_flat_review_says_the_new_channel(self):
         self.key("Insert+KP_Home", "Канал")
         self.key("KP_Page_Up", "Предыдущий канал")
         self.key("KP_Page_Up", "Следующий канал")
+        # Orca's left click moves the pointer and clicks, and where it finds the pointer not yet
+        # moved when it looks, it takes the click for lost and clicks again, by another road: two
+        # steps. Already on the spot, the pointer cannot fail to move.
+        run("xdotool", "key", "Insert+KP_Divide")
+        x0, y0 = self.client_origin(self.window)
+        sx, sy, sw, sh = d.SPIN_BUTTON
+        lower = (x0 + sx, y0 + sy + sh // 2, sw, sh - sh // 2)
+
+        def on_lower_arrow():
+            at = re.match(r"x:(\d+) y:(\d+)", run("xdotool", "getmouselocation"))
+            px, py = int(at.group(1)), int(at.group(2))
+            return lower[0] <= px < lower[0] + lower[2] and lower[1] <= py < lower[1] + lower[3]
+        self.assertTrue(d.poll(on_lower_arrow, TIMEOUT), "Orca did not route the pointer to the "
+                        "lower arrow:\n" + self.log.evidence(0))
         # The first step shows channel 1, the name on show at the start, with its unit now. It
         # moves the caret of the frequency box, which has the focus: flat review must still be
         # on, or the second left click would land on that box.
