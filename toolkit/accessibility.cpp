@@ -508,13 +508,13 @@ QAccessibleInterface *toolkitInterface(const QString &className, QObject *object
 //
 // A screen reader speaks a changed text only in the control that holds the focus, and only when
 // it knows what caused the change; a text that the program writes into other boxes goes unsaid.
-// What it does speak wherever the focus is: an object of the notification role that becomes
-// showing (AT-SPI's state-changed:showing, which Qt sends for QAccessible::ObjectShow), said
-// as its role and name. So each announcement is such an object, a plain QObject child of the
-// window with no widget, no place on the screen and no place among the window's accessible
-// children, so that a review of the window's contents never meets it. A new one is made for
-// each announcement, since a screen reader may keep the name of an object it has read: the one
-// before is deleted then, not at once, so that a reader still busy with it can read it.
+// What Orca does speak wherever the focus is: an object of the notification role that becomes
+// showing (AT-SPI's state-changed:showing, which Qt sends for QAccessible::ObjectShow), said as
+// its role and name ("notification TV-ch 02 59.25 МГц"). So a window's announcement is such an
+// object: a plain QObject child of the window, with no widget, no place on the screen and no
+// place among the window's accessible children, so that a review of the window's contents never
+// meets it. Each announcement gives it a new name, told as a name change (which Orca does not
+// speak for an object away from the focus) so that no reader keeps the old one, and then shows it.
 
 class AnnouncementInterface : public QAccessibleObject
 {
@@ -538,6 +538,11 @@ public:
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Name)
+            text_ = text;
+    }
 
 private:
     QPointer<QWidget> window_;
@@ -643,15 +648,19 @@ void notifyFocusedPart(QWidget *control)
 
 void announce(QWidget *window, const QString &text)
 {
-    const QList<QObject *> before = window->findChildren<QObject *>(
-        QLatin1String(announcementName), Qt::FindDirectChildrenOnly);
-    auto *announcement = new QObject(window);
-    announcement->setObjectName(QLatin1String(announcementName));
-    auto *iface = new AnnouncementInterface(announcement, window, text);
-    QAccessible::registerAccessibleInterface(iface);
+    QAccessibleInterface *iface = lastAnnouncement(window);
+    if (!iface) {
+        auto *announcement = new QObject(window);
+        announcement->setObjectName(QLatin1String(announcementName));
+        iface = new AnnouncementInterface(announcement, window, text);
+        QAccessible::registerAccessibleInterface(iface);
+    } else {
+        iface->setText(QAccessible::Name, text);
+        QAccessibleEvent renamed(iface, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     QAccessibleEvent shown(iface, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-    qDeleteAll(before);
 }
 
 QAccessibleInterface *lastAnnouncement(QWidget *window)

@@ -39,8 +39,7 @@ void notifyFocusedPart(QWidget *control);
 // is. Nothing shows on the screen and the focus stays where it is.
 void announce(QWidget *window, const QString &text);
 
-// The window's latest announcement, as assistive technology reads it; nullptr before the first.
-// Each announcement is an interface of its own.
+// What carries the window's announcements, named by the latest; nullptr before the first.
 QAccessibleInterface *lastAnnouncement(QWidget *window);
 
 // Whether an event reaches assistive technology: every one does but a caret move of a box that a

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -265,15 +264,11 @@ void TestToolkitAccessibility::announcementAwayFromTheFocus()
     QCOMPARE(window.grab().toImage(), before);
     QCOMPARE(QApplication::focusWidget(), box);
 
-    // Each announcement is an object of its own; the one before goes with the next.
-    const QPointer<QObject> firstObject = first->object();
-    const QAccessible::Id firstId = QAccessible::uniqueId(first);
+    // One object carries them all, named by the latest.
     accessibility::announce(&window, QStringLiteral("TV-ch 03 65.75 МГц"));
-    QAccessibleInterface *second = accessibility::lastAnnouncement(&window);
-    QCOMPARE(second->text(QAccessible::Name), QStringLiteral("TV-ch 03 65.75 МГц"));
-    QVERIFY(QAccessible::uniqueId(second) != firstId);
-    QVERIFY(!firstObject);
-    QVERIFY(!QAccessible::accessibleInterface(firstId));
+    QCOMPARE(accessibility::lastAnnouncement(&window), first);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("TV-ch 03 65.75 МГц"));
+    QCOMPARE(windowInterface->childCount(), children);
 }
 
 void TestToolkitAccessibility::programWrittenCaretUntold()

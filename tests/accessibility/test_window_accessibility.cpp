@@ -469,31 +469,30 @@ void TestWindowAccessibility::channelChoicesAnnounced()
     QFETCH(QStringList, announced);
     QCOMPARE(actions.size(), announced.size());
 
-    QAccessible::Id last = 0;
     for (int i = 0; i < actions.size(); ++i) {
         const QString &action = actions[i];
         QWidget *focused = QApplication::focusWidget();
+        // Blanked, so that an announcement of the same text would still show.
+        if (QAccessibleInterface *before = accessibility::lastAnnouncement(w))
+            before->setText(QAccessible::Name, QString());
         d->passes();
         act(action);
         if (QTest::currentTestFailed())
             return;
         const qsizetype passes = d->passes();
         QAccessibleInterface *latest = accessibility::lastAnnouncement(w);
-        const QAccessible::Id id = latest ? QAccessible::uniqueId(latest) : 0;
-        if (announced[i].isEmpty()) {
-            QVERIFY2(id == last, qPrintable(action));
+        const QString said = latest ? latest->text(QAccessible::Name) : QString();
+        QCOMPARE(said, announced[i]);
+        if (said.isEmpty()) {
             // Each but the repeated double-click is a pass, unannounced.
             QCOMPARE(passes, action == "metre mean" ? 0 : 1);
             continue;
         }
-        QVERIFY2(id != last, qPrintable(action));
-        QCOMPARE(latest->text(QAccessible::Name), announced[i]);
         QCOMPARE(latest->role(), QAccessible::Notification);
-        QCOMPARE(w->Edit8->text() + ' ' + w->Edit2->text(), announced[i]);
+        QCOMPARE(w->Edit8->text() + ' ' + w->Edit2->text(), said);
         QCOMPARE(passes, 1);
         // A choice moves no focus.
         QCOMPARE(QApplication::focusWidget(), focused);
-        last = id;
     }
 }
 
