@@ -337,7 +337,7 @@ class OrcaFromStart(Orca):
                 time.sleep(SLOW)  # each click a click of its own
                 (x, y), *more = clicks
                 self.click_at(window, x, y, *more)
-            # The caret of a focused box blinks, so the shot is taken until it matches.
+            # The clicks take effect in the program's own time: shots are taken until one matches.
             if not d.poll(lambda: client_shot(window).data == with_orca.data, TIMEOUT):
                 folder = os.environ.get("ANTENNA_SHOTS")
                 where = ""
