@@ -4,6 +4,7 @@
 #include "toolkit/string_grid.h"
 #include "toolkit/tabbed_notebook.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -503,6 +504,92 @@ QAccessibleInterface *toolkitInterface(const QString &className, QObject *object
     return nullptr;
 }
 
+// --- Announcements.
+//
+// A screen reader speaks a changed text only in the control that holds the focus, and only when
+// it knows what caused the change; a text that the program writes into other boxes goes unsaid.
+// What Orca does speak wherever the focus is: an object of the notification role that becomes
+// showing (AT-SPI's state-changed:showing, which Qt sends for QAccessible::ObjectShow), said as
+// its role and name ("notification TV-ch 02 59.25 МГц"). So a window's announcement is such an
+// object: a plain QObject child of the window, with no widget, no place on the screen and no
+// place among the window's accessible children, so that a review of the window's contents never
+// meets it. Each announcement gives it a new name, told as a name change (which Orca does not
+// speak for an object away from the focus) so that no reader keeps the old one, and then shows it.
+
+class AnnouncementInterface : public QAccessibleObject
+{
+public:
+    AnnouncementInterface(QObject *announcement, QWidget *window, const QString &text)
+        : QAccessibleObject(announcement), window_(window), text_(text)
+    {
+    }
+
+    QWindow *window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(window_.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? text_ : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Name)
+            text_ = text;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QString text_;
+};
+
+const char announcementName[] = "announcement";
+
+// --- The caret of a box that the program writes.
+//
+// Writing a new text moves the caret of a line edit to the text's end, and Qt tells that move as
+// AT-SPI's text-caret-moved. A screen reader takes a caret move in the box of the focus for the
+// user's own and leaves its review of the screen (Orca's flat review) for the box, so that a
+// click sent from the review, on the stepper, rewrites the focused box and ends the review: the
+// next click would land on the box. Nothing of Qt's own keeps that one event back, so every
+// event passes this handler, which drops the caret moves of the box being written and hands
+// the rest on, to the handler before it or, where there is none, to Qt's own delivery to the
+// screen reader (Qt calls a handler only while a screen reader listens). The text change itself
+// is still told, and a reader learns the new caret with the next move the user makes; one that
+// lands where the untold move started is taken by Orca for a repeat and goes unsaid.
+
+QObject *writtenBox = nullptr;
+QAccessible::UpdateHandler handlerBefore = nullptr;
+
+void deliverUntoldProgramCarets(QAccessibleEvent *event)
+{
+    if (!accessibility::reachesAssistiveTechnology(*event))
+        return;
+    if (handlerBefore) {
+        handlerBefore(event);
+        return;
+    }
+    // Qt delivers to the platform's bridge only while no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(deliverUntoldProgramCarets);
+}
+
+void installCaretFilter()
+{
+    static const bool installed = [] {
+        handlerBefore = QAccessible::installUpdateHandler(deliverUntoldProgramCarets);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 QAccessibleInterface *childOf(QWidget *control, int child)
 {
     if (!QAccessible::isActive())
@@ -558,5 +645,43 @@ void notifyFocusedPart(QWidget *control)
         },
         Qt::QueuedConnection);
 }
+
+void announce(QWidget *window, const QString &text)
+{
+    QAccessibleInterface *iface = lastAnnouncement(window);
+    if (!iface) {
+        auto *announcement = new QObject(window);
+        announcement->setObjectName(QLatin1String(announcementName));
+        iface = new AnnouncementInterface(announcement, window, text);
+        QAccessible::registerAccessibleInterface(iface);
+    } else {
+        iface->setText(QAccessible::Name, text);
+        QAccessibleEvent renamed(iface, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+    QAccessibleEvent shown(iface, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
+QAccessibleInterface *lastAnnouncement(QWidget *window)
+{
+    QObject *announcement = window->findChild<QObject *>(QLatin1String(announcementName),
+                                                          Qt::FindDirectChildrenOnly);
+    return announcement ? QAccessible::queryAccessibleInterface(announcement) : nullptr;
+}
+
+bool reachesAssistiveTechnology(const QAccessibleEvent &event)
+{
+    return !(event.type() == QAccessible::TextCaretMoved && writtenBox
+             && event.object() == writtenBox);
+}
+
+ProgramTextWrite::ProgramTextWrite(QObject *box) : previous_(writtenBox)
+{
+    installCaretFilter();
+    writtenBox = box;
+}
+
+ProgramTextWrite::~ProgramTextWrite() { writtenBox = previous_; }
 
 } // namespace accessibility

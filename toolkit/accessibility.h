@@ -8,9 +8,15 @@
 //
 // Children of the interfaces, by index: the stepper's upper arrow 0 and lower arrow 1, the
 // notebook's tab of page i at i, the grid's cell (col, row) at row × ColCount() + col.
+//
+// Beside the controls it gives a window a way to say something that happened away from the focus
+// (announce), and keeps a caret moved by the program's own writing of a box to itself
+// (ProgramTextWrite); both are explained in accessibility.cpp.
 
 #include <QAccessible>
+#include <QString>
 
+class QObject;
 class QWidget;
 
 namespace accessibility {
@@ -28,5 +34,30 @@ void notifyChildState(QWidget *control, int child, QAccessible::State changed);
 // focusInEvent, and a screen reader reads whatever it was told of last, so the part's focus is
 // sent from the event loop, after Qt's; nothing is sent if the control has lost the focus by then.
 void notifyFocusedPart(QWidget *control);
+
+// Has a listening screen reader say text at once, as it would a notification, wherever the focus
+// is. Nothing shows on the screen and the focus stays where it is.
+void announce(QWidget *window, const QString &text);
+
+// What carries the window's announcements, named by the latest; nullptr before the first.
+QAccessibleInterface *lastAnnouncement(QWidget *window);
+
+// Whether an event reaches assistive technology: every one does but a caret move of a box that a
+// ProgramTextWrite names.
+bool reachesAssistiveTechnology(const QAccessibleEvent &event);
+
+// While one lives, the caret moves of the box it names go untold: the box's text is being
+// written by the program, not typed. Text changes are told as ever.
+class ProgramTextWrite
+{
+public:
+    explicit ProgramTextWrite(QObject *box);
+    ~ProgramTextWrite();
+    ProgramTextWrite(const ProgramTextWrite &) = delete;
+    ProgramTextWrite &operator=(const ProgramTextWrite &) = delete;
+
+private:
+    QObject *previous_;
+};
 
 } // namespace accessibility

@@ -1,5 +1,6 @@
 #include "toolkit/edit.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 #include "toolkit/double_clicks.h"
 #include "toolkit/lines.h"
@@ -20,8 +21,10 @@ TEdit::TEdit(QWidget *parent) : QLineEdit(parent)
 
 void TEdit::setText(const QString &text)
 {
-    if (text != this->text())
-        QLineEdit::setText(text);
+    if (text == this->text())
+        return;
+    const accessibility::ProgramTextWrite write(this);
+    QLineEdit::setText(text);
 }
 
 void TEdit::focusInEvent(QFocusEvent *event)

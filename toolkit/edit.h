@@ -11,7 +11,9 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget *parent = nullptr);
 
-    // An equal text is no change: the box keeps its selection and cursor.
+    // An equal text is no change: the box keeps its selection and cursor. A different one moves
+    // the cursor to its end without telling assistive technology of that move, which the user
+    // did not make.
     void setText(const QString &text);
 
     // A box hidden while it has the focus hands the focus to its window, not to the next control.

@@ -3,6 +3,7 @@
 #include "calc/recalculation.h"
 #include "choice/marks.h"
 #include "choice/stepping.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/colors.h"
 #include "toolkit/edit.h"
 #include "toolkit/image.h"
@@ -93,7 +94,12 @@ void VOvadi::Edit1Change(QObject *)
 void VOvadi::SET_Channel(int P)
 {
     CurrentChannel = P;
-    Edit1->setText(QString::fromStdString(choice::positionText(P)));
+    const QString text = QString::fromStdString(choice::positionText(P));
+    const bool recalculates = text != Edit1->text();
+    Edit1->setText(text);
+    // The focus stays where it was, so nothing else would tell a screen reader the new channel.
+    if (recalculates)
+        accessibility::announce(this, Edit8->text() + QLatin1Char(' ') + Edit2->text());
 }
 
 void VOvadi::INC_Channel(QObject *) { SET_Channel(choice::nextPosition(CurrentChannel)); }

@@ -23,10 +23,11 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop as d  # noqa: E402
-from test_grids import SLOW, cell, centre  # noqa: E402
+from test_grids import LABEL10, SLOW, cell, centre  # noqa: E402
+from test_stepper import DOWN_ARROW  # noqa: E402
 
 TIMEOUT = 120  # seconds for Orca to say something; generous for a loaded machine
-SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
+SPEECH = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\[?\{")
 # Orca refuses to start while any other Orca of the same user runs, whatever its display and
 # session: the user's own, or this test run beside itself. Ours lives on a display and buses of
 # its own, so that check is left out; Orca is otherwise started as its command starts it.
@@ -104,7 +105,8 @@ class Log:
         """What Orca said and the events it handled since the mark, for a failure message."""
         lines = [line for line in self.text_since(mark).splitlines()
                  if "SPEECH OUTPUT" in line or "OBJECT EVENT:" in line
-                 or "PROCESS ATSPI_KEY_PRESSED_EVENT" in line or "locusOfFocus" in line]
+                 or "PROCESS ATSPI_KEY_PRESSED_EVENT" in line or "locusOfFocus" in line
+                 or "EVENT SYNTHESIZER" in line]
         return "\n".join(lines[-80:])
 
 
@@ -188,14 +190,22 @@ class Orca(unittest.TestCase):
     def key(self, name, *phrases):
         self.step(name, lambda: run("xdotool", "key", name), *phrases)
 
+    @staticmethod
+    def client_origin(window):
+        info = run("xwininfo", "-id", str(window))
+        return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+                int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+    @classmethod
+    def click_at(cls, window, x, y, *clicks):
+        """Clicks at a point of a window's client area; further arguments go to xdotool's click."""
+        x0, y0 = cls.client_origin(window)
+        run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", *clicks, "1")
+
     def click_cell(self, grid, col, row, *phrases):
-        info = run("xwininfo", "-id", str(self.window))
-        x0 = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        y0 = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
         x, y = centre(cell(grid, col, row))
         self.step("click on %s (%d, %d)" % (grid, col, row),
-                  lambda: run("xdotool", "mousemove", str(x0 + x), str(y0 + y), "click", "1"),
-                  *phrases)
+                  lambda: self.click_at(self.window, x, y), *phrases)
 
     def test_1_notebook_says_its_active_tab(self):
         for box in "ABCDE":
@@ -239,10 +249,117 @@ class Orca(unittest.TestCase):
             self.assertNotIn(report, stderr)
 
 
+def client_shot(window):
+    """The client area of a window."""
+    return d.Shot(subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
+                                 capture_output=True, check=True, timeout=TIMEOUT).stdout)
+
+
+def pixel_difference(a, b):
+    """Where two shots of one size differ: the count of pixels and their bounding box."""
+    if (a.width, a.height) != (b.width, b.height):
+        return "sizes %dx%d and %dx%d" % (a.width, a.height, b.width, b.height)
+    points = [(i // 3 % a.width, i // 3 // a.width) for i in range(0, len(a.data), 3)
+              if a.data[i:i + 3] != b.data[i:i + 3]]
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return "%d pixels between (%d, %d) and (%d, %d)" % (len(points), min(xs), min(ys),
+                                                        max(xs), max(ys))
+
+
+class OrcaFromStart(Orca):
+    """The roads to a new channel, walked from a program just started, with an Orca of its own:
+    the stepper reached by flat review and clicked with its left click, and a double-click on a
+    mean label. Orca says each new channel, though the focus stays in the frequency box, and the
+    window looks as it does with no screen reader at all."""
+
+    def test_1_stepper_by_flat_review_says_the_new_channel(self):
+        self.key("Insert+KP_Home", "Канал")
+        self.key("KP_Page_Up", "Предыдущий канал")
+        self.key("KP_Page_Up", "Следующий канал")
+        # Orca's left click moves the pointer and clicks, and where it finds the pointer not yet
+        # moved when it looks, it takes the click for lost and clicks again, by another road: two
+        # steps. Already on the spot, the pointer cannot fail to move.
+        run("xdotool", "key", "Insert+KP_Divide")
+        x0, y0 = self.client_origin(self.window)
+        sx, sy, sw, sh = d.SPIN_BUTTON
+        lower = (x0 + sx, y0 + sy + sh // 2, sw, sh - sh // 2)
+
+        def on_lower_arrow():
+            at = re.match(r"x:(\d+) y:(\d+)", run("xdotool", "getmouselocation"))
+            px, py = int(at.group(1)), int(at.group(2))
+            return lower[0] <= px < lower[0] + lower[2] and lower[1] <= py < lower[1] + lower[3]
+        self.assertTrue(d.poll(on_lower_arrow, TIMEOUT), "Orca did not route the pointer to the "
+                        "lower arrow:\n" + self.log.evidence(0))
+        # The first step shows channel 1, the name on show at the start, with its unit now. It
+        # moves the caret of the frequency box, which has the focus: flat review must still be
+        # on, or the second left click would land on that box.
+        self.key("KP_Divide", "TV-ch 01 49.75 МГц")
+        self.key("KP_Divide", "TV-ch 02 59.25 МГц")
+
+    def test_2_mean_label_says_the_selected_channel(self):
+        mark = self.log.size()
+        # Orca says the cell with its tick, or the tick alone where it took the cell for the
+        # focus already at the press, as the cell had it by the time Orca looked.
+        self.click_cell("StringGrid1", 6, 1, "checked")
+        # The focus entered the notebook, which recalculates: that pass is not announced.
+        self.assertFalse([s for s in self.log.speech_since(mark) if "TV-ch" in s],
+                         self.log.evidence(mark))
+        time.sleep(SLOW)  # no double-click with the click on the cell
+        # Below the grid's edge, which covers the label's top rows.
+        self.step("double-click on the metre band's mean label",
+                  lambda: self.click_at(self.window, LABEL10[0] + 20, LABEL10[1] + 9,
+                                        "--repeat", "2", "--delay", "80"),
+                  "TV-ch 06 175.25 МГц")
+
+    def test_3_window_as_without_screen_reader(self):
+        with_orca = client_shot(self.window)
+        stderr = self.program_stderr()
+        self.assertIsNone(self.program.poll(), "the program ended; its stderr:\n" + stderr)
+        for report in ("Sanitizer", "runtime error"):
+            self.assertNotIn(report, stderr)
+        self.program.terminate()
+        self.program.wait(TIMEOUT)
+        # The same program and steps again, out of reach of any screen reader: no session bus
+        # leads to the accessibility bus.
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(
+            os.environ["HOME"], "no-bus"))
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        with open(os.path.join(os.environ["HOME"], "plain-stderr.txt"), "wb") as err:
+            plain = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=err, env=env)
+        try:
+            out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(plain.pid))
+            window = int(out.split()[0])
+            if not d.poll(lambda: d.WHITE in client_shot(window).colours(*d.EDIT8), TIMEOUT):
+                self.fail("the window without Orca did not show")
+            for clicks in ([DOWN_ARROW], [DOWN_ARROW], [centre(cell("StringGrid1", 6, 1))],
+                           [(LABEL10[0] + 20, LABEL10[1] + 9), "--repeat", "2", "--delay", "80"]):
+                time.sleep(SLOW)  # each click a click of its own
+                (x, y), *more = clicks
+                self.click_at(window, x, y, *more)
+            # The clicks take effect in the program's own time: shots are taken until one matches.
+            if not d.poll(lambda: client_shot(window).data == with_orca.data, TIMEOUT):
+                folder = os.environ.get("ANTENNA_SHOTS")
+                where = ""
+                if folder:
+                    with_orca.save_png(os.path.join(folder, "with-orca.png"))
+                    client_shot(window).save_png(os.path.join(folder, "without-orca.png"))
+                    where = " (shots in %s)" % folder
+                self.fail("the window differs from the one without Orca: %s%s"
+                          % (pixel_difference(with_orca, client_shot(window)), where))
+        finally:
+            plain.terminate()
+            plain.wait(TIMEOUT)
+
+
 def inner(program):
     global PROGRAM
     PROGRAM = program
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(Orca)
+    loader = unittest.defaultTestLoader
+    suite = unittest.TestSuite([loader.loadTestsFromTestCase(Orca)])
+    # The tests of its own, not those it takes over from Orca.
+    suite.addTests(OrcaFromStart(name) for name in sorted(vars(OrcaFromStart))
+                   if name.startswith("test"))
     result = unittest.TextTestRunner(verbosity=2).run(suite)
     return 0 if result.wasSuccessful() else 1
 

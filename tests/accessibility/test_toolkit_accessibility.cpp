@@ -1,13 +1,17 @@
 // The toolkit's own controls as assistive technology sees them, without the window: what a grid
 // cell is called with and without its owner's description, a grid that changes its shape, the
-// stepper's arrows unnamed and named, and the tab press with the events a click would raise.
+// stepper's arrows unnamed and named, the tab press with the events a click would raise, an
+// announcement away from the focus, and a box written by the program, whose caret move goes untold.
 
+#include "toolkit/accessibility.h"
+#include "toolkit/edit.h"
 #include "toolkit/spin_button.h"
 #include "toolkit/string_grid.h"
 #include "toolkit/tabbed_notebook.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +42,8 @@ private slots:
     void gridPressAsksOnSelectCell();
     void stepperArrows();
     void tabPress();
+    void announcementAwayFromTheFocus();
+    void programWrittenCaretUntold();
 };
 
 void TestToolkitAccessibility::gridCellsNamedByText()
@@ -232,6 +238,79 @@ void TestToolkitAccessibility::tabPress()
     events.clear();
     press(iface->child(2));
     QCOMPARE(events, QStringList{"click three"});
+}
+
+void TestToolkitAccessibility::announcementAwayFromTheFocus()
+{
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QAccessibleInterface *windowInterface = accessible(&window);
+    const int children = windowInterface->childCount();
+    const QImage before = window.grab().toImage();
+    QVERIFY(!accessibility::lastAnnouncement(&window));
+
+    accessibility::announce(&window, QStringLiteral("TV-ch 02 59.25 МГц"));
+    QAccessibleInterface *first = accessibility::lastAnnouncement(&window);
+    QVERIFY(first);
+    QCOMPARE(first->role(), QAccessible::Notification);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("TV-ch 02 59.25 МГц"));
+    QCOMPARE(first->parent(), windowInterface);
+    QVERIFY(!first->state().invisible);
+    // Not among the window's contents, nothing drawn, the focus where it was.
+    QCOMPARE(windowInterface->childCount(), children);
+    QCOMPARE(window.grab().toImage(), before);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    // One object carries them all, named by the latest.
+    accessibility::announce(&window, QStringLiteral("TV-ch 03 65.75 МГц"));
+    QCOMPARE(accessibility::lastAnnouncement(&window), first);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("TV-ch 03 65.75 МГц"));
+    QCOMPARE(windowInterface->childCount(), children);
+}
+
+void TestToolkitAccessibility::programWrittenCaretUntold()
+{
+    QWidget window;
+    auto *name = new TEdit(&window);
+    auto *frequency = new TEdit(&window);
+    // As the window's handlers do: one box's change writes another.
+    connect(name, &TEdit::OnChange, frequency, [&] { frequency->setText(name->text() + " МГц"); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    frequency->setFocus();
+    // Qt tells a caret move to assistive technology right after it signals it.
+    QStringList moves;
+    for (TEdit *box : {name, frequency})
+        connect(box, &QLineEdit::cursorPositionChanged, box, [&moves, box, name](int, int now) {
+            const QAccessibleTextCursorEvent move(box, now);
+            moves << QStringLiteral("%1 %2 %3")
+                         .arg(box == name ? "name" : "frequency")
+                         .arg(now)
+                         .arg(accessibility::reachesAssistiveTechnology(move) ? "told" : "untold");
+        });
+
+    name->setText(QStringLiteral("49.75"));
+    QCOMPARE(frequency->text(), QStringLiteral("49.75 МГц"));
+    QCOMPARE(moves, QStringList({"frequency 9 untold", "name 5 untold"}));
+    // Other events of the box being written, and the text of a box, are told.
+    QVERIFY(accessibility::reachesAssistiveTechnology(
+        QAccessibleTextCursorEvent(frequency, 0)));
+    {
+        const accessibility::ProgramTextWrite write(name);
+        QVERIFY(accessibility::reachesAssistiveTechnology(
+            QAccessibleTextUpdateEvent(name, 0, QStringLiteral("49.75"), QStringLiteral("5"))));
+        QVERIFY(accessibility::reachesAssistiveTechnology(QAccessibleTextCursorEvent(frequency, 0)));
+    }
+
+    // The user's own moves are told, also where the typing makes the program write another box.
+    moves.clear();
+    QTest::keyClick(frequency, Qt::Key_Left);
+    QTest::keyClicks(name, QStringLiteral("0"));
+    QCOMPARE(frequency->text(), QStringLiteral("49.750 МГц"));
+    QCOMPARE(moves, QStringList({"frequency 8 told", "frequency 10 untold", "name 6 told"}));
 }
 
 QTEST_MAIN(TestToolkitAccessibility)

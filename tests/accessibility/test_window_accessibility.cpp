@@ -1,10 +1,12 @@
 // The window as assistive technology reads and works it, through the same interfaces a screen
 // reader's bridge asks: the names of the boxes, the stepper's arrows and their press actions, the
 // notebook's tabs, and the channel cells of the marking grids with their ticks. Each action is
-// checked against what the mouse does in a fresh window of its own.
+// checked against what the mouse does in a fresh window of its own. A choice of channel, which
+// leaves the focus where it was, is announced; no other pass is.
 
 #include "tests/window/window_driver.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/spin_button.h"
@@ -67,7 +69,11 @@ private slots:
     void tickFollowsTheMark_data();
     void tickFollowsTheMark();
     void cellsAsATable();
+    void channelChoicesAnnounced_data();
+    void channelChoicesAnnounced();
 
+private:
+    void act(const QString &action);
 };
 
 void TestWindowAccessibility::boxesNamedByTheirLabels_data()
@@ -433,6 +439,101 @@ void TestWindowAccessibility::cellsAsATable()
     QCOMPARE(table->selectedCellCount(), 4);
     QVERIFY(table->cellAt(2, 3)->state().selected);
     QVERIFY(!table->cellAt(3, 3)->state().selected);
+}
+
+void TestWindowAccessibility::channelChoicesAnnounced_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QStringList>("announced"); // after each action; empty: nothing
+
+    QTest::newRow("lower arrow from the start")
+        << QStringList{"lower arrow", "lower arrow"}
+        << QStringList{"TV-ch 01 49.75 МГц", "TV-ch 02 59.25 МГц"};
+    QTest::newRow("upper arrow from the start")
+        << QStringList{"upper arrow"} << QStringList{"WIFI-802.11a,n 5440.00 МГц"};
+    QTest::newRow("metre mean, then again unchanged")
+        << QStringList{"mark metre 6", "metre mean", "metre mean"}
+        << QStringList{"", "TV-ch 06 175.25 МГц", ""};
+    QTest::newRow("decimetre mean")
+        << QStringList{"mark decimetre 21", "decimetre mean"}
+        << QStringList{"", "TV-ch 21 471.25 МГц"};
+    QTest::newRow("passes of the focus, tabs and keys")
+        << QStringList{"tab into the notebook", "right arrow key", "click on a tab",
+                       "click on the free area", "tab out of the notebook"}
+        << QStringList{"", "", "", "", ""};
+}
+
+void TestWindowAccessibility::channelChoicesAnnounced()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QStringList, announced);
+    QCOMPARE(actions.size(), announced.size());
+
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString &action = actions[i];
+        QWidget *focused = QApplication::focusWidget();
+        // Blanked, so that an announcement of the same text would still show.
+        if (QAccessibleInterface *before = accessibility::lastAnnouncement(w))
+            before->setText(QAccessible::Name, QString());
+        d->passes();
+        act(action);
+        if (QTest::currentTestFailed())
+            return;
+        const qsizetype passes = d->passes();
+        QAccessibleInterface *latest = accessibility::lastAnnouncement(w);
+        const QString said = latest ? latest->text(QAccessible::Name) : QString();
+        QCOMPARE(said, announced[i]);
+        if (said.isEmpty()) {
+            // Each but the repeated double-click is a pass, unannounced.
+            QCOMPARE(passes, action == "metre mean" ? 0 : 1);
+            continue;
+        }
+        QCOMPARE(latest->role(), QAccessible::Notification);
+        QCOMPARE(w->Edit8->text() + ' ' + w->Edit2->text(), said);
+        QCOMPARE(passes, 1);
+        // A choice moves no focus.
+        QCOMPARE(QApplication::focusWidget(), focused);
+    }
+}
+
+void TestWindowAccessibility::act(const QString &action)
+{
+    auto cell = [&](TStringGrid *grid, int c, int r) {
+        return d->at(grid, grid->cellWidgetRect(c, r).center());
+    };
+    if (action == "lower arrow" || action == "upper arrow") {
+        const QRect arrow = action == "lower arrow" ? w->SpinButton1->downArrowRect()
+                                                     : w->SpinButton1->upArrowRect();
+        d->click(d->at(w->SpinButton1, arrow.center()));
+    } else if (action == "mark metre 6") {
+        d->click(cell(w->StringGrid1, 6, 1));
+    } else if (action == "mark decimetre 21") {
+        d->click(cell(w->StringGrid2, 2, 1));
+    } else if (action == "metre mean") {
+        d->doubleClick(d->at(w->Label10));
+    } else if (action == "decimetre mean") {
+        d->doubleClick(d->at(w->Label12));
+    } else if (action == "tab into the notebook") {
+        for (int i = 0; i < 12 && QApplication::focusWidget() != w->TabbedNotebook1; ++i)
+            d->key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->TabbedNotebook1);
+    } else if (action == "tab out of the notebook") {
+        auto inside = [&] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus == w->TabbedNotebook1 || w->TabbedNotebook1->isAncestorOf(focus);
+        };
+        for (int i = 0; i < 12 && inside(); ++i)
+            d->key(Qt::Key_Tab);
+        QVERIFY(!inside());
+    } else if (action == "right arrow key") {
+        d->key(Qt::Key_Right);
+    } else if (action == "click on a tab") {
+        d->click(d->at(w->TabbedNotebook1, w->TabbedNotebook1->tabRect(1).center()));
+    } else if (action == "click on the free area") {
+        d->click(QPoint(60, 250));
+    } else {
+        QFAIL(qPrintable("no such action: " + action));
+    }
 }
 
 QTEST_MAIN(TestWindowAccessibility)
