@@ -257,6 +257,15 @@ class XSession(Session):
         return "\n".join(lines)
 
 
+def enable_accessibility():
+    """Sets the accessibility bus' IsEnabled, as a screen reader's start does."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
+
+
 def close_all(*_):
     """For SIGTERM, as from CTest's timeout: unittest would take SystemExit for a test's failure
     and go on."""
