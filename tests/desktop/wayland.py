@@ -224,7 +224,7 @@ def main():
     if missing:
         print("skipped: no %s (./dev test installs them)" % ", ".join(missing))
         sys.exit(SKIPPED)
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-run-session"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-daemon"):
         if not shutil.which(tool):
             sys.exit("missing %s: ./dev test installs it" % tool)
     global APP_ID
