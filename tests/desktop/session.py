@@ -190,6 +190,13 @@ class XSession(Session):
 
     def __init__(self, screen=SCREEN, wm=True, accessibility=False, bus=None, wm_preload=None):
         super().__init__("antenna-desktop-")
+        try:
+            self._start(screen, wm, accessibility, bus, wm_preload)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, screen, wm, accessibility, bus, wm_preload):
         read_end, write_end = os.pipe()
         self.xvfb = self.spawn(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
@@ -202,7 +209,7 @@ class XSession(Session):
             raise RuntimeError("%s: %s" % (error, self.log("xvfb.log"))) from None
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
-        self.xdotool("key", "shift")
+        self.xdotool("key", "shift")  # the first XTEST key, before any window manager
         if not wm:
             self.xdotool("mousemove", 0, 0)
         if bus:
