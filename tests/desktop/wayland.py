@@ -60,8 +60,12 @@ class Weston(s.Session):
             "weston.log", env=dict(self.env))
         self.env["WAYLAND_DISPLAY"] = self.socket
         # Up once the shell has painted its background over the whole screen.
-        if not d.poll(self._ready):
-            raise RuntimeError("weston did not start: " + self.log())
+        try:
+            if not d.poll(self._ready):
+                raise RuntimeError("weston did not start: " + self.log())
+        except BaseException:
+            self.close()
+            raise
 
     def _ready(self):
         if self.weston.poll() is not None:
