@@ -1,8 +1,8 @@
 """The one place where the tests that run the built program on a real desktop get their desktop:
 a private X server, with a window manager and a D-Bus session with its accessibility bus where a
-test needs them, or a headless Wayland compositor; each in a folder of its own that holds its
-home, its runtime directory and the logs. A test says what it needs, e.g.
-`XSession(wm=True, accessibility=True)`, and gets the environment to run the program in.
+test needs them, in a folder of its own that holds its home, its runtime directory and the logs.
+A test says what it needs, e.g. `XSession(wm=True, accessibility=True)`, and gets the environment
+to run the program in. The Wayland compositor (wayland.py) is a Session of the same kind.
 
 Two things make an X session sound for the keys and windows that tests send and wait for:
 
