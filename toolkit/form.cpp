@@ -12,16 +12,6 @@ TForm::TForm(QWidget *parent) : QWidget(parent)
     doubleClicks::install();
 }
 
-// The controls die in ~QWidget, after the subclass whose handlers their events reach is gone, and
-// dying moves the focus and hides them: from here on none of their events may reach a handler.
-TForm::~TForm()
-{
-    blockSignals(true);
-    const QList<QWidget *> controls = findChildren<QWidget *>();
-    for (QWidget *control : controls)
-        control->blockSignals(true);
-}
-
 void TForm::setClientSize(int width, int height)
 {
     designSize_ = QSize(width, height);

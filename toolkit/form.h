@@ -17,7 +17,6 @@ public:
     Q_DECLARE_FLAGS(Anchors, Anchor)
 
     explicit TForm(QWidget *parent = nullptr);
-    ~TForm() override;
 
     // The designed client size; anchored controls are laid out against it.
     void setClientSize(int width, int height);

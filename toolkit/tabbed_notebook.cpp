@@ -46,8 +46,8 @@ TTabbedNotebook::TTabbedNotebook(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);
 }
 
-// Qt would disconnect only in ~QObject, but ~QWidget, of the notebook or of a grid on its pages,
-// clears the focus first, and the application announces that to whoever still listens.
+// Qt would disconnect only in ~QObject, but the controls on the pages die before that, in
+// ~QWidget, and the focus they clear or hand on as they go is announced to whoever still listens.
 TTabbedNotebook::~TTabbedNotebook()
 {
     disconnect(qApp, &QApplication::focusChanged, this, &TTabbedNotebook::focusMoved);

@@ -6,17 +6,18 @@ through real clicks where the interfaces say the parts are.
 
 Usage: test_at_spi.py PROGRAM
 
-Run as it is, the script starts Xvfb on a free display, makes a private runtime directory and
-runs itself again inside `dbus-run-session`, where the accessibility bus is started on demand."""
+The desktop is one of the desktop tests' sessions (tests/desktop/session.py): an X server with no
+window manager and a D-Bus session of its own, where the accessibility bus is started on demand."""
 
 import os
-import select
-import shutil
+import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+import session as s  # noqa: E402
 
 TIMEOUT = 60  # seconds for anything to appear; generous for a loaded machine
 
@@ -49,62 +50,10 @@ def pump(seconds):
             time.sleep(0.01)
 
 
-# --- outer run: X server, runtime directory, D-Bus session ---------------------------------
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-        chunk = os.read(read_end, 16) if ready else b""
-        if not chunk:
-            xvfb.kill()
-            raise RuntimeError("Xvfb did not report its display")
-        number += chunk
-    os.close(read_end)
-    return xvfb, ":" + number.decode().strip()
-
-
-def outer(program):
-    runtime = tempfile.mkdtemp(prefix="antenna-a11y-")  # mode 0700
-    xvfb, display = start_xvfb()
-    try:
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND"))}
-        env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=runtime,
-                   XDG_CONFIG_HOME=os.path.join(runtime, "config"),
-                   XDG_CACHE_HOME=os.path.join(runtime, "cache"),
-                   QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
-        command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
-                   "--inner", program]
-        return subprocess.run(command, env=env, timeout=15 * TIMEOUT).returncode
-    finally:
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(runtime, ignore_errors=True)
-
-
-# --- inner run: the program and the AT-SPI client -------------------------------------------
+# --- the program and the AT-SPI client ----------------------------------------------------
 
 PROGRAM = None
 state = {}
-
-
-def enable_accessibility():
-    """Sets the accessibility bus' IsEnabled, as a screen reader's start does."""
-    from gi.repository import Gio, GLib
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, TIMEOUT * 1000, None)
 
 
 def children(acc):
@@ -169,16 +118,22 @@ class AtSpi(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        cls.session = s.XSession((1280, 1024), wm=False, accessibility=True)
+        cls.addClassCleanup(cls.session.close)
+        cls.session.enter()
         import pyatspi
         from gi.repository import Atspi
-        enable_accessibility()
+        s.enable_accessibility()
         cls.checked_events = []
         # Listening before the program starts, so that it sends these events from the start.
         cls.listener = lambda event: cls.checked_events.append(
             (event.source.name, event.source.getRole(), event.detail1))
         pyatspi.Registry.registerEventListener(cls.listener, "object:state-changed:checked")
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        cls.process = subprocess.Popen([PROGRAM], env=env)
+        cls.stderr_path = cls.session.dir / "program-stderr.txt"
+        cls.process = s.start_program(PROGRAM, dict(cls.session.env, QT_QPA_PLATFORM="xcb",
+                                                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+                                      cls.stderr_path)
+        cls.addClassCleanup(cls.stop_program)
 
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -196,12 +151,13 @@ class AtSpi(unittest.TestCase):
     def tearDownClass(cls):
         import pyatspi
         pyatspi.Registry.deregisterEventListener(cls.listener, "object:state-changed:checked")
-        cls.process.terminate()
-        try:
-            cls.process.wait(timeout=TIMEOUT)
-        except subprocess.TimeoutExpired:
-            cls.process.kill()
-            cls.process.wait()
+
+    @classmethod
+    def stop_program(cls):
+        s.stop([cls.process])
+        stderr = cls.stderr_path.read_text(errors="replace")
+        if stderr:
+            print("the program's stderr:\n" + stderr, file=sys.stderr)
 
     def box(self, name):
         import pyatspi
@@ -308,17 +264,9 @@ class AtSpi(unittest.TestCase):
         self.assertNotEqual(text_of(self.box("B")).strip(), "0 мм")
 
 
-def inner(program):
-    global PROGRAM
-    PROGRAM = program
-    suite = unittest.defaultTestLoader.loadTestsFromTestCase(AtSpi)
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--inner":
-        sys.exit(inner(os.path.abspath(sys.argv[2])))
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    sys.exit(outer(os.path.abspath(sys.argv[1])))
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    signal.signal(signal.SIGTERM, s.close_all)
+    unittest.main(module="__main__", verbosity=2)

@@ -6,14 +6,15 @@ the speech whether or not a speech synthesizer answers.
 
 Usage: test_orca.py PROGRAM
 
-Run as it is, the script starts the X server and the window manager, then runs itself again
-inside `dbus-run-session`, where Orca and the program share the session and accessibility buses.
-Every step waits for the words it expects, with a generous deadline; no step waits a fixed time
-for a state."""
+The desktop is one of the desktop tests' sessions (tests/desktop/session.py): an X server, the
+window manager and a D-Bus session of its own, where Orca and the program share the session and
+accessibility buses. Every step waits for the words it expects, with a generous deadline; no step
+waits a fixed time for a state."""
 
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -23,6 +24,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import desktop as d  # noqa: E402
+import session as s  # noqa: E402
 from test_grids import LABEL10, SLOW, cell, centre  # noqa: E402
 from test_stepper import DOWN_ARROW  # noqa: E402
 
@@ -40,22 +42,7 @@ sys.exit(command["main"]())
 """
 
 
-# --- outer run: X server and window manager, then a D-Bus session --------------------------
-
-def outer(program):
-    desktop = d.Desktop()
-    try:
-        env = d.with_sanitizer_options(dict(desktop.env, GSETTINGS_BACKEND="memory",
-                                            XDG_CACHE_HOME=str(desktop.dir / "cache"),
-                                            XDG_DATA_HOME=str(desktop.dir / "data")))
-        command = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
-                   "--inner", program]
-        return subprocess.run(command, env=env, timeout=30 * TIMEOUT).returncode
-    finally:
-        desktop.close()
-
-
-# --- inner run: Orca, the program, the keys --------------------------------------------------
+# --- Orca, the program, the keys ------------------------------------------------------------
 
 PROGRAM = None
 
@@ -116,6 +103,10 @@ class Orca(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        cls.session = s.XSession(wm=True, accessibility=True)
+        cls.addClassCleanup(cls.session.close)
+        cls.session.env["GSETTINGS_BACKEND"] = "memory"
+        cls.session.enter()
         home = os.environ["HOME"]
         cls.log = Log()
         # Orca's own settings, which leave the speech server out: the words still reach the log,
@@ -131,36 +122,32 @@ class Orca(unittest.TestCase):
                                      "--debug-file=" + cls.log.device],
                                     stdin=subprocess.DEVNULL, stdout=cls.orca_output,
                                     stderr=subprocess.STDOUT)
+        cls.addClassCleanup(cls.stop_orca_and_program)
         if not d.poll(lambda: "Screen reader on." in cls.log.speech_since(0), TIMEOUT):
-            message = ("Orca did not start:\n" + cls.log.evidence(0)
-                       + "\nOrca's output:\n" + cls.orca_said())
-            cls.tearDownClass()
-            raise AssertionError(message)
+            raise AssertionError("Orca did not start:\n" + cls.log.evidence(0)
+                                 + "\nOrca's output:\n" + cls.orca_said())
         cls.stderr_path = os.path.join(home, "program-stderr.txt")
-        with open(cls.stderr_path, "wb") as err:
-            cls.program = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
-                                           stdout=subprocess.DEVNULL, stderr=err)
+        cls.program = s.start_program(PROGRAM, cls.session.env, cls.stderr_path)
         out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(cls.program.pid))
         cls.window = int(out.split()[0])
         # Orca has taken up the window once it reads the box that holds the focus at the start.
         if not d.poll(lambda: any(s.startswith("Частота") for s in cls.log.speech_since(0)),
                       TIMEOUT):
-            message = ("Orca did not read the window:\n" + cls.log.evidence(0)
-                       + "\nOrca's output:\n" + cls.orca_said()
-                       + "\nthe program's stderr:\n" + cls.program_stderr())
-            cls.tearDownClass()
-            raise AssertionError(message)
+            raise AssertionError("Orca did not read the window:\n" + cls.log.evidence(0)
+                                 + "\nOrca's output:\n" + cls.orca_said()
+                                 + "\nthe program's stderr:\n" + cls.program_stderr())
 
     @classmethod
     def tearDownClass(cls):
-        for process in (getattr(cls, "program", None), cls.orca):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        # Keys sent while the window manager grabs its own again would be lost to it.
+        changes = cls.session.keyboard_map_changes()
+        if changes:
+            raise AssertionError("the keyboard mapping changed under the window manager: %s"
+                                 % changes)
+
+    @classmethod
+    def stop_orca_and_program(cls):
+        s.stop([cls.orca] + ([cls.program] if hasattr(cls, "program") else []))
         cls.orca_output.close()
 
     @classmethod
@@ -321,12 +308,10 @@ class OrcaFromStart(Orca):
         self.program.wait(TIMEOUT)
         # The same program and steps again, out of reach of any screen reader: no session bus
         # leads to the accessibility bus.
-        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(
+        env = dict(self.session.env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(
             os.environ["HOME"], "no-bus"))
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        with open(os.path.join(os.environ["HOME"], "plain-stderr.txt"), "wb") as err:
-            plain = subprocess.Popen([PROGRAM], stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.DEVNULL, stderr=err, env=env)
+        plain = s.start_program(PROGRAM, env, os.path.join(os.environ["HOME"], "plain-stderr.txt"))
         try:
             out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(plain.pid))
             window = int(out.split()[0])
@@ -352,21 +337,17 @@ class OrcaFromStart(Orca):
             plain.wait(TIMEOUT)
 
 
-def inner(program):
-    global PROGRAM
-    PROGRAM = program
-    loader = unittest.defaultTestLoader
+def load_tests(loader, tests, pattern):
     suite = unittest.TestSuite([loader.loadTestsFromTestCase(Orca)])
     # The tests of its own, not those it takes over from Orca.
     suite.addTests(OrcaFromStart(name) for name in sorted(vars(OrcaFromStart))
                    if name.startswith("test"))
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
+    return suite
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--inner":
-        sys.exit(inner(os.path.abspath(sys.argv[2])))
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    sys.exit(outer(os.path.abspath(sys.argv[1])))
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    signal.signal(signal.SIGTERM, s.close_all)
+    unittest.main(module="__main__", verbosity=2)

@@ -2,30 +2,28 @@
 person would: pointer and key events through the X server, and what the screen shows read back
 from screenshots.
 
-Each test module makes one DesktopTest subclass. The X server and the window manager live as
-long as the module; every test starts the program afresh and ends by closing its window through
-the window manager, which must end the program at once with exit code 0 and nothing on stderr.
-Nothing here waits a fixed time for a state: conditions are polled until a generous timeout, so a
-loaded machine only makes the tests slower.
+Each test module makes one DesktopTest subclass. The desktop (session.py) lives as long as the
+module; every test starts the program afresh and ends by closing its window through the window
+manager, which must end the program at once with exit code 0 and nothing on stderr, the window
+manager having kept its key bindings all along. Nothing here waits a fixed time for a state:
+conditions are polled until a generous timeout, so a loaded machine only makes the tests slower.
 """
 
-import ctypes
 import os
 import re
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 from pathlib import Path
 
+import session as s
+from session import SCREEN, TIMEOUT, poll, stop, with_sanitizer_options  # noqa: F401
+
 PROGRAM = None  # the built program, from the command line
 PICTURES = Path(__file__).resolve().parents[2] / "window" / "pictures"
-
-SCREEN = (1600, 1200)
-TIMEOUT = 30.0  # seconds; any wait longer than this is a fault, not a slow machine
 
 TITLE = "РАСЧЕТ  АНТЕН"
 
@@ -57,56 +55,9 @@ def tab_rect(index):
     return (left, 0, right - left, TAB_ROW_HEIGHT + 1)
 
 
-def _die_with_parent():
-    # Children must not outlive a test runner that is killed, e.g. by CTest's timeout.
-    libc = ctypes.CDLL(None, use_errno=True)
-    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def poll(condition, timeout=TIMEOUT, interval=0.05):
-    """Calls condition until it returns something true, and returns that; None on timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(interval)
-
-
-def stop(processes, folder):
-    """Ends the processes, the last started first, and removes the folder they worked in."""
-    for p in reversed(processes):
-        if p.poll() is None:
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-    shutil.rmtree(folder, ignore_errors=True)
-
-
-def with_sanitizer_options(env):
-    """env with the sanitizers' options of this run, for a sanitized build of the program; the
-    list of suppressions it used is no fault."""
-    env = dict(env)
-    for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
-        if name in os.environ:
-            env[name] = os.environ[name]
-    if "LSAN_OPTIONS" in env:
-        env["LSAN_OPTIONS"] += ":print_suppressions=0"
-    return env
-
-
 def start_program(env, stderr_path, arguments=()):
     """The built program started in env, its stderr written to stderr_path."""
-    with open(stderr_path, "wb") as err:
-        return subprocess.Popen([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL,
-                                stderr=err, env=with_sanitizer_options(env),
-                                preexec_fn=_die_with_parent)
+    return s.start_program(PROGRAM, env, stderr_path, arguments)
 
 
 class Shot:
@@ -156,81 +107,15 @@ def load_picture(name):
                                capture_output=True, check=True).stdout)
 
 
-class Desktop:
+class Desktop(s.XSession):
     """A private X server with a window manager on it, or bare: there no window is ever given
     the keyboard while the pointer stays off it."""
 
-    running = []
-
-    def __init__(self, screen=SCREEN, window_manager=True):
-        Desktop.running.append(self)
-        self.dir = Path(tempfile.mkdtemp(prefix="antenna-desktop-"))
-        self.runtime = self.dir / "runtime"
-        self.runtime.mkdir(mode=0o700)
-        self.processes = []
-        read_end, write_end = os.pipe()
-        self.xvfb = self._spawn(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
-             "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            "xvfb.log", pass_fds=(write_end,))
-        os.close(write_end)
-        number = self._read_display(read_end)
-        self.display = ":" + number
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(self.dir),
-            "XDG_CONFIG_HOME": str(self.dir / "config"),
-            "XDG_RUNTIME_DIR": str(self.runtime),
-            "DISPLAY": self.display,
-            "LANG": "C.UTF-8",
-        }
-        if not window_manager:
-            self.xdotool("mousemove", 0, 0)
-            return
-        self.openbox = self._spawn(["openbox"], "openbox.log")
-        # The window manager is up once it has announced itself on the root window.
-        if not poll(lambda: b"window id" in self.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout):
-            raise RuntimeError("the window manager did not start: "
-                               + (self.dir / "openbox.log").read_text())
-
-    def _spawn(self, argv, log, **kwargs):
-        env = getattr(self, "env", dict(os.environ))
-        with open(self.dir / log, "wb") as out:
-            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
-                                 env=env, preexec_fn=_die_with_parent, **kwargs)
-        self.processes.append(p)
-        return p
-
-    def _read_display(self, fd):
-        deadline = time.monotonic() + TIMEOUT
-        text = b""
-        os.set_blocking(fd, False)
-        while not text.endswith(b"\n"):
-            if self.xvfb.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("Xvfb did not start: " + (self.dir / "xvfb.log").read_text())
-            try:
-                chunk = os.read(fd, 64)
-                text += chunk
-            except BlockingIOError:
-                time.sleep(0.02)
-        os.close(fd)
-        return text.decode().strip()
-
-    def run(self, argv, check=True, timeout=TIMEOUT, **kwargs):
-        return subprocess.run(argv, env=self.env, capture_output=True, check=check,
-                              timeout=timeout, **kwargs)
-
-    def xdotool(self, *args):
-        return self.run(["xdotool", *map(str, args)]).stdout.decode()
+    def __init__(self, screen=SCREEN, window_manager=True, **needs):
+        super().__init__(screen, wm=window_manager, **needs)
 
     def shot(self):
         return Shot(self.run(["import", "-window", "root", "-depth", "8", "ppm:-"]).stdout)
-
-    def close(self):
-        if self in Desktop.running:
-            Desktop.running.remove(self)
-        stop(self.processes, self.dir)
 
 
 class Program:
@@ -242,7 +127,13 @@ class Program:
         self.end_checked = False
         self.process = start_program(dict(desktop.env, QT_QPA_PLATFORM="xcb"), self.stderr_path,
                                      arguments)
-        out = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", self.process.pid)
+        try:
+            out = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid", self.process.pid)
+        except subprocess.TimeoutExpired:
+            clients = desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"], check=False).stdout
+            raise RuntimeError("the program's window did not show; the window manager's clients: "
+                               "%s; the program's stderr:\n%s" % (clients.decode().strip(),
+                                                                  self.stderr())) from None
         self.window = int(out.split()[0])
         self.origin = self.client_origin()
 
@@ -357,21 +248,7 @@ class Program:
         return self.stderr_path.read_text(errors="replace")
 
     def still_running(self):
-        """What a program that should have ended is doing: whether its window is still on the
-        screen, and where each of its threads stands, for the failure message."""
-        state = self.desktop.run(["xwininfo", "-id", str(self.window)], check=False)
-        mapped = re.search(rb"Map State: (\w+)", state.stdout)
-        active = self.desktop.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], check=False)
-        focus = self.desktop.run(["xdotool", "getwindowfocus"], check=False)
-        lines = ["window 0x%x: %s; %s; keyboard focus: %s" % (
-            self.window, mapped[1].decode() if mapped else "gone", active.stdout.decode().strip(),
-            focus.stdout.decode().strip() or focus.stderr.decode().strip())]
-        if shutil.which("gdb"):
-            trace = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
-                                    "-ex", "thread apply all bt"],
-                                   capture_output=True, timeout=TIMEOUT, check=False)
-            lines.append(trace.stdout.decode(errors="replace"))
-        return "\n".join(lines)
+        return self.desktop.still_running(self.process, self.window)
 
     def kill(self):
         if self.process.poll() is None:
@@ -404,16 +281,18 @@ class DesktopTest(unittest.TestCase):
 
     desktop = None
     screen = SCREEN
+    wm_preload = None  # a library preloaded into the window manager
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(cls.screen)
+        cls.desktop = Desktop(cls.screen, wm_preload=cls.wm_preload)
 
     @classmethod
     def tearDownClass(cls):
         cls.desktop.close()
 
     def setUp(self):
+        self.window_manager_mark = len(self.desktop.window_manager_log())
         self.program = Program(self.desktop)
         self.addCleanup(self.program.kill)
         # The window is on the screen once it has painted its notebook and its name box.
@@ -428,6 +307,10 @@ class DesktopTest(unittest.TestCase):
             self.assert_ended_cleanly("closing the window through the window manager")
         elif not self.program.end_checked:
             self.assert_ended_cleanly("the program had ended before the test did")
+        # A key combination sent while the window manager grabs its keys again would have
+        # reached the program as plain keys.
+        changes = self.desktop.keyboard_map_changes(self.window_manager_mark)
+        self.assertEqual(changes, [], "the keyboard mapping changed under the window manager")
 
     def assert_ended_cleanly(self, how):
         """Exit code 0 and nothing on stderr; either failure shows all that the program wrote
@@ -479,19 +362,12 @@ def box_hidden(shot, letter):
     return set(shot.colours(*SIZE_BOXES[letter])) == {BTN_FACE}
 
 
-def _terminated(*_):
-    # unittest would take SystemExit for a test's failure and go on.
-    for desktop in Desktop.running:
-        desktop.close()
-    os._exit(1)
-
-
 def main():
     global PROGRAM
     if len(sys.argv) < 2:
         sys.exit("usage: %s PROGRAM [unittest arguments]" % sys.argv[0])
     PROGRAM = sys.argv.pop(1)
-    signal.signal(signal.SIGTERM, _terminated)
+    signal.signal(signal.SIGTERM, s.close_all)
     for tool in ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "import", "convert"):
         if not shutil.which(tool):
             sys.exit("missing %s: ./dev test installs it" % tool)

@@ -17,6 +17,7 @@ import unittest
 from pathlib import Path
 
 import desktop as d
+import session as s
 
 APP_ID = None  # the id the window should carry, from the command line
 
@@ -44,36 +45,27 @@ path=
 TRACE_LINE = re.compile(r"\[\s*\d+\.\d+\]\s+(-> )?[A-Za-z_0-9]+@\d+\.[A-Za-z_0-9]+\(.*\)")
 
 
-class Weston:
-    """A headless compositor with a desktop shell, in a runtime directory of its own."""
-
-    running = []
+class Weston(s.Session):
+    """A headless compositor with a desktop shell, in a session folder of its own."""
 
     def __init__(self, screen=d.SCREEN):
-        Weston.running.append(self)
-        self.dir = Path(tempfile.mkdtemp(prefix="antenna-wayland-"))  # mode 0700
-        self.runtime = self.dir / "runtime"
-        self.runtime.mkdir(mode=0o700)
+        super().__init__("antenna-wayland-")
         (self.dir / "weston.ini").write_text(CONFIG)
         self.socket = "wayland-test"
-        self.env = {
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-            "HOME": str(self.dir),
-            "XDG_CONFIG_HOME": str(self.dir / "config"),
-            "XDG_RUNTIME_DIR": str(self.runtime),
-            "LANG": "C.UTF-8",
-        }
-        self.processes = []
         # --debug lets weston-screenshooter in.
-        self.weston = self._spawn(
+        self.weston = self.spawn(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
              "--config=%s" % (self.dir / "weston.ini"),
              "--socket=" + self.socket, "--width=%d" % screen[0], "--height=%d" % screen[1]],
-            "weston.log")
+            "weston.log", env=dict(self.env))
         self.env["WAYLAND_DISPLAY"] = self.socket
         # Up once the shell has painted its background over the whole screen.
-        if not d.poll(self._ready):
-            raise RuntimeError("weston did not start: " + self.log())
+        try:
+            if not d.poll(self._ready):
+                raise RuntimeError("weston did not start: " + self.log())
+        except BaseException:
+            self.close()
+            raise
 
     def _ready(self):
         if self.weston.poll() is not None:
@@ -83,15 +75,8 @@ class Weston:
         shot = self.shot(check=False)
         return shot is not None and shot.data == bytes(BACKGROUND) * (shot.width * shot.height)
 
-    def _spawn(self, argv, log, **kwargs):
-        with open(self.dir / log, "wb") as out:
-            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=out,
-                                 env=self.env, preexec_fn=d._die_with_parent, **kwargs)
-        self.processes.append(p)
-        return p
-
-    def log(self):
-        return (self.dir / "weston.log").read_text(errors="replace")
+    def log(self, name="weston.log"):
+        return super().log(name)
 
     def shot(self, check=True):
         """The whole screen. weston-screenshooter names its file by the second, so each shot is
@@ -110,11 +95,6 @@ class Weston:
                                          timeout=d.TIMEOUT).stdout)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-
-    def close(self):
-        if self in Weston.running:
-            Weston.running.remove(self)
-        d.stop(self.processes, self.dir)
 
 
 class WaylandProgram:
@@ -178,15 +158,6 @@ def _descendants(accessible):
             stack.extend(_children(node))
 
 
-def enable_accessibility():
-    """Sets the accessibility bus' IsEnabled, as a screen reader's start does."""
-    from gi.repository import Gio, GLib
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, int(d.TIMEOUT * 1000), None)
-
-
 def accessible_env():
     """What a program needs to be found on the accessibility bus of this session."""
     return {"DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
@@ -241,14 +212,6 @@ class Tabs:
             raise RuntimeError("tab %d was not chosen: %s" % (index, self.selected()))
 
 
-def _terminated(*_):
-    for weston in Weston.running:
-        weston.close()
-    for desktop in d.Desktop.running:
-        desktop.close()
-    os._exit(1)
-
-
 # CTest counts a test that exits with this code as skipped.
 SKIPPED = 77
 
@@ -265,32 +228,20 @@ def main():
     if missing:
         print("skipped: no %s (./dev test installs them)" % ", ".join(missing))
         sys.exit(SKIPPED)
-    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-run-session"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "import", "convert", "dbus-daemon"):
         if not shutil.which(tool):
             sys.exit("missing %s: ./dev test installs it" % tool)
-    if os.environ.get("ANTENNA_WAYLAND_SESSION") != os.path.abspath(sys.argv[0]):
-        sys.exit(_in_session(app_id, plugins))
     global APP_ID
     APP_ID = app_id
-    signal.signal(signal.SIGTERM, _terminated)
-    enable_accessibility()
-    unittest.main(module="__main__", verbosity=2)
-
-
-def _in_session(app_id, plugins):
-    """Runs the script again on a D-Bus session of its own, in a runtime directory of its own,
-    where the accessibility bus is started on demand. Nothing of the caller's desktop is passed
-    on."""
-    runtime = tempfile.mkdtemp(prefix="antenna-wayland-session-")  # mode 0700
+    signal.signal(signal.SIGTERM, s.close_all)
+    # One D-Bus session, with the accessibility bus started on demand, for the runs on X11 and on
+    # Wayland alike, as the test's AT-SPI client stays on the bus it first found. Nothing of the
+    # caller's desktop is passed on.
+    bus = s.Session("antenna-wayland-bus-", accessibility=True)
     try:
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("DBUS_", "AT_SPI", "QT_", "WAYLAND", "DISPLAY", "XDG_"))}
-        env.update(XDG_RUNTIME_DIR=runtime, HOME=runtime, LANG="C.UTF-8",
-                   XDG_CONFIG_HOME=os.path.join(runtime, "config"),
-                   XDG_CACHE_HOME=os.path.join(runtime, "cache"),
-                   ANTENNA_WAYLAND_SESSION=os.path.abspath(sys.argv[0]))
-        argv = ["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(sys.argv[0]),
-                d.PROGRAM, app_id, str(plugins), *sys.argv[1:]]
-        return subprocess.run(argv, env=env, preexec_fn=d._die_with_parent).returncode
+        bus.enter()
+        s.enable_accessibility()
+        result = unittest.main(module="__main__", verbosity=2, exit=False).result
     finally:
-        shutil.rmtree(runtime, ignore_errors=True)
+        bus.close()
+    sys.exit(0 if result.wasSuccessful() else 1)

@@ -27,6 +27,7 @@ private slots:
     void notebookPresses();
     void anchoredToTheBottomAlone_data();
     void anchoredToTheBottomAlone();
+    void dyingNotebookRaisesNoFocusEvent();
 };
 
 void TestControls::editRaisesOnChangeOnlyForADifferentText()
@@ -343,6 +344,48 @@ void TestControls::anchoredToTheBottomAlone()
     QTRY_COMPARE(form.size(), client);
     QCOMPARE(notebook->geometry(), QRect(topLeft, QSize(305, 290)));
     QCOMPARE(box->geometry(), QRect(8, 72, 153, 24));
+}
+
+namespace {
+
+// A control that hands the keyboard focus on as it dies.
+class PassesFocusOnWhenDying : public QWidget {
+public:
+    PassesFocusOnWhenDying(QWidget *next, QWidget *parent) : QWidget(parent), next_(next)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    ~PassesFocusOnWhenDying() override { next_->setFocus(); }
+
+private:
+    QWidget *next_;
+};
+
+} // namespace
+
+// The controls on the notebook's pages die after the notebook itself, in ~QWidget; a focus move
+// then, out of the notebook, reaches no OnExit of the notebook that is no longer there.
+void TestControls::dyingNotebookRaisesNoFocusEvent()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *outside = new QWidget(&window);
+    outside->setFocusPolicy(Qt::StrongFocus);
+    outside->setGeometry(10, 10, 50, 20);
+    auto *notebook = new TTabbedNotebook(&window);
+    notebook->setGeometry(100, 10, 180, 150);
+    auto *inside = new PassesFocusOnWhenDying(outside, notebook->addPage(QStringLiteral("one")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    inside->setFocus();
+    QCOMPARE(QApplication::focusWidget(), inside);
+    QSignalSpy exits(notebook, &TTabbedNotebook::OnExit);
+    QSignalSpy enters(notebook, &TTabbedNotebook::OnEnter);
+
+    delete notebook;
+    QCOMPARE(QApplication::focusWidget(), outside);
+    QCOMPARE(exits.size(), 0);
+    QCOMPARE(enters.size(), 0);
 }
 
 QTEST_MAIN(TestControls)
