@@ -149,6 +149,17 @@ QRect TStringGrid::cellWidgetRect(int ACol, int ARow) const
     return CellRect(ACol, ARow).translated(contentsRect().topLeft());
 }
 
+QPainter *TStringGrid::Canvas() const
+{
+    if (canvas_ && !canvasSaved_) {
+        canvas_->save();
+        canvas_->setPen(canvasPen_);
+        canvas_->setBrush(canvasBrush_);
+        canvasSaved_ = true;
+    }
+    return canvas_;
+}
+
 QSize TStringGrid::sizeHint() const
 {
     const int edge = 2 * frameWidth();
@@ -349,20 +360,23 @@ void TStringGrid::paintEvent(QPaintEvent *)
     const QRect contents(QPoint(0, 0), contentsRect().size());
     painter.translate(contentsRect().topLeft());
     painter.setClipRect(contents, Qt::IntersectClip);
-    // What the cells and their lines leave free on the right and at the bottom.
+    // The cells' fills by band, before the lines, which cross them: the body and what the cells
+    // leave free on the right and at the bottom in the window colour, the header bands in the
+    // face colour. A cell then fills itself only where its fill differs (a highlighted one).
+    const int fc = qMin(fixedCols_, colCount_);
+    const int fr = qMin(fixedRows_, rowCount_);
     const QRect cells(0, 0, colCount_ * (colWidth_ + 1), rowCount_ * (rowHeight_ + 1));
-    if (contents.width() > cells.width())
-        painter.fillRect(QRect(cells.width(), 0, contents.width() - cells.width(), contents.height()),
-                         Colors::clWindow);
-    if (contents.height() > cells.height())
-        painter.fillRect(QRect(0, cells.height(), cells.width(), contents.height() - cells.height()),
-                         Colors::clWindow);
+    painter.fillRect(contents, Colors::clWindow);
+    if (fr > 0)
+        painter.fillRect(QRect(0, 0, cells.width(), fr * (rowHeight_ + 1)), Colors::clBtnFace);
+    if (fc > 0 && rowCount_ > fr)
+        painter.fillRect(QRect(0, fr * (rowHeight_ + 1), fc * (colWidth_ + 1),
+                               (rowCount_ - fr) * (rowHeight_ + 1)),
+                         Colors::clBtnFace);
     paintLines(painter);
     painter.setFont(font());
 
     // Corner, header row, header column, then the body; each area row by row.
-    const int fc = qMin(fixedCols_, colCount_);
-    const int fr = qMin(fixedRows_, rowCount_);
     const auto area = [&](int col0, int col1, int row0, int row1) {
         for (int row = row0; row < row1; ++row)
             for (int col = col0; col < col1; ++col)
@@ -451,7 +465,8 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
     const QColor fill = fixed ? Colors::clBtnFace : highlight ? Colors::clHighlight : Colors::clWindow;
     const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
 
-    painter.fillRect(rect, fill);
+    if (highlight)
+        painter.fillRect(rect, fill);
     // Spaces leave no ink: a blank cell is its fill, without laying out and drawing its text.
     const QString cellText = Cells(col, row);
     if (cellText.count(u' ') != cellText.size()) {
@@ -463,14 +478,17 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
         painter.restore();
     }
 
-    // The painter holds the grid's font from the start of the paint.
-    painter.save();
-    painter.setPen(text);
-    painter.setBrush(fill);
+    // The painter holds the grid's font from the start of the paint. Its state is saved and the
+    // cell's colours are set only once the handler asks for it (Canvas()), as most cells' handlers
+    // draw nothing.
     canvas_ = &painter;
+    canvasPen_ = text;
+    canvasBrush_ = fill;
+    canvasSaved_ = false;
     emit OnDrawCell(this, col, row, rect, state);
     canvas_ = nullptr;
-    painter.restore();
+    if (canvasSaved_)
+        painter.restore();
 
     if (fixed) {
         const QColor light = Colors::clBtnHighlight;
