@@ -392,21 +392,9 @@ void TStringGrid::paintEvent(QPaintEvent *)
 // filled lines: the frame's polylines cost more than the lines of all the cells.
 void TStringGrid::paintEdge(QPainter &painter) const
 {
-    const QRect r = rect();
-    if (r.width() < 2 || r.height() < 2)
-        return;
     const QPalette &pal = palette();
-    const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
-    drawPixelLine(painter, {x0, y1 - 1}, {x0, y0}, pal.color(QPalette::Dark));
-    drawPixelLine(painter, {x0, y0}, {x1 - 1, y0}, pal.color(QPalette::Dark));
-    drawPixelLine(painter, {x0, y1}, {x1, y1}, pal.color(QPalette::Light));
-    drawPixelLine(painter, {x1, y1}, {x1, y0}, pal.color(QPalette::Light));
-    if (r.width() > 4 && r.height() > 4) {
-        drawPixelLine(painter, {x0 + 1, y1 - 2}, {x0 + 1, y0 + 1}, pal.color(QPalette::Shadow));
-        drawPixelLine(painter, {x0 + 1, y0 + 1}, {x1 - 2, y0 + 1}, pal.color(QPalette::Shadow));
-        drawPixelLine(painter, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, pal.color(QPalette::Midlight));
-        drawPixelLine(painter, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, pal.color(QPalette::Midlight));
-    }
+    drawWinShades(painter, rect(), pal.color(QPalette::Dark), pal.color(QPalette::Light),
+                  pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
 }
 
 // Each cell owns the vertical line to its right (with the corner pixel) and the horizontal line
