@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
 
 #include <algorithm>
 
@@ -75,10 +74,10 @@ void TLabel::paintEvent(QPaintEvent *event)
         return;
     }
     QPainter painter(this);
-    drawFrame(&painter);
-    QStyleOption option;
-    option.initFrom(this);
-    painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+    if (frameShape() != QFrame::NoFrame)
+        drawFrame(&painter);
+    // The brush a style option made from the label would carry: the palette's, in its current group.
+    painter.setPen(QPen(palette().brush(foregroundRole()), painter.pen().widthF()));
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QTextLine line = captionLayout().lineAt(0);
     const QRectF bounds(r.x(), r.y(), line.naturalTextWidth(), line.height());

@@ -2,11 +2,11 @@
 
 #include "toolkit/accessibility.h"
 #include "toolkit/double_clicks.h"
+#include "toolkit/lines.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <qdrawutil.h>
 
 namespace {
 
@@ -99,8 +99,15 @@ void TSpinButton::drawArrow(QPainter &painter, Arrow arrow, const QPixmap &glyph
 {
     const QRect rect = arrowRect(arrow);
     const bool sunken = pressed_ == arrow && overPressed_;
-    const QBrush face = palette().button();
-    qDrawWinButton(&painter, rect, palette(), sunken, &face);
+    // The face as qDrawWinButton draws it, in filled lines rather than its polylines.
+    const QPalette &pal = palette();
+    const QColor light = pal.light().color(), shadow = pal.shadow().color();
+    const QColor dark = pal.dark().color(), button = pal.button().color();
+    const QBrush &face = pal.button();
+    if (sunken)
+        drawWinShades(painter, rect, shadow, light, dark, button, &face);
+    else
+        drawWinShades(painter, rect, light, shadow, button, dark, &face);
     if (glyph.isNull())
         return;
     QRect target(QPoint(), glyph.size());

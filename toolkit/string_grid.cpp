@@ -149,6 +149,17 @@ QRect TStringGrid::cellWidgetRect(int ACol, int ARow) const
     return CellRect(ACol, ARow).translated(contentsRect().topLeft());
 }
 
+QPainter *TStringGrid::Canvas() const
+{
+    if (canvas_ && !canvasSaved_) {
+        canvas_->save();
+        canvas_->setPen(canvasPen_);
+        canvas_->setBrush(canvasBrush_);
+        canvasSaved_ = true;
+    }
+    return canvas_;
+}
+
 QSize TStringGrid::sizeHint() const
 {
     const int edge = 2 * frameWidth();
@@ -349,20 +360,23 @@ void TStringGrid::paintEvent(QPaintEvent *)
     const QRect contents(QPoint(0, 0), contentsRect().size());
     painter.translate(contentsRect().topLeft());
     painter.setClipRect(contents, Qt::IntersectClip);
-    // What the cells and their lines leave free on the right and at the bottom.
+    // The cells' fills by band, before the lines, which cross them: the body and what the cells
+    // leave free on the right and at the bottom in the window colour, the header bands in the
+    // face colour. A cell then fills itself only where its fill differs (a highlighted one).
+    const int fc = qMin(fixedCols_, colCount_);
+    const int fr = qMin(fixedRows_, rowCount_);
     const QRect cells(0, 0, colCount_ * (colWidth_ + 1), rowCount_ * (rowHeight_ + 1));
-    if (contents.width() > cells.width())
-        painter.fillRect(QRect(cells.width(), 0, contents.width() - cells.width(), contents.height()),
-                         Colors::clWindow);
-    if (contents.height() > cells.height())
-        painter.fillRect(QRect(0, cells.height(), cells.width(), contents.height() - cells.height()),
-                         Colors::clWindow);
+    painter.fillRect(contents, Colors::clWindow);
+    if (fr > 0)
+        painter.fillRect(QRect(0, 0, cells.width(), fr * (rowHeight_ + 1)), Colors::clBtnFace);
+    if (fc > 0 && rowCount_ > fr)
+        painter.fillRect(QRect(0, fr * (rowHeight_ + 1), fc * (colWidth_ + 1),
+                               (rowCount_ - fr) * (rowHeight_ + 1)),
+                         Colors::clBtnFace);
     paintLines(painter);
     painter.setFont(font());
 
     // Corner, header row, header column, then the body; each area row by row.
-    const int fc = qMin(fixedCols_, colCount_);
-    const int fr = qMin(fixedRows_, rowCount_);
     const auto area = [&](int col0, int col1, int row0, int row1) {
         for (int row = row0; row < row1; ++row)
             for (int col = col0; col < col1; ++col)
@@ -378,21 +392,9 @@ void TStringGrid::paintEvent(QPaintEvent *)
 // filled lines: the frame's polylines cost more than the lines of all the cells.
 void TStringGrid::paintEdge(QPainter &painter) const
 {
-    const QRect r = rect();
-    if (r.width() < 2 || r.height() < 2)
-        return;
     const QPalette &pal = palette();
-    const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
-    drawPixelLine(painter, {x0, y1 - 1}, {x0, y0}, pal.color(QPalette::Dark));
-    drawPixelLine(painter, {x0, y0}, {x1 - 1, y0}, pal.color(QPalette::Dark));
-    drawPixelLine(painter, {x0, y1}, {x1, y1}, pal.color(QPalette::Light));
-    drawPixelLine(painter, {x1, y1}, {x1, y0}, pal.color(QPalette::Light));
-    if (r.width() > 4 && r.height() > 4) {
-        drawPixelLine(painter, {x0 + 1, y1 - 2}, {x0 + 1, y0 + 1}, pal.color(QPalette::Shadow));
-        drawPixelLine(painter, {x0 + 1, y0 + 1}, {x1 - 2, y0 + 1}, pal.color(QPalette::Shadow));
-        drawPixelLine(painter, {x0 + 1, y1 - 1}, {x1 - 1, y1 - 1}, pal.color(QPalette::Midlight));
-        drawPixelLine(painter, {x1 - 1, y1 - 1}, {x1 - 1, y0 + 1}, pal.color(QPalette::Midlight));
-    }
+    drawWinShades(painter, rect(), pal.color(QPalette::Dark), pal.color(QPalette::Light),
+                  pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
 }
 
 // Each cell owns the vertical line to its right (with the corner pixel) and the horizontal line
@@ -451,7 +453,8 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
     const QColor fill = fixed ? Colors::clBtnFace : highlight ? Colors::clHighlight : Colors::clWindow;
     const QColor text = highlight ? Colors::clHighlightText : palette().color(QPalette::Text);
 
-    painter.fillRect(rect, fill);
+    if (highlight)
+        painter.fillRect(rect, fill);
     // Spaces leave no ink: a blank cell is its fill, without laying out and drawing its text.
     const QString cellText = Cells(col, row);
     if (cellText.count(u' ') != cellText.size()) {
@@ -463,14 +466,17 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
         painter.restore();
     }
 
-    // The painter holds the grid's font from the start of the paint.
-    painter.save();
-    painter.setPen(text);
-    painter.setBrush(fill);
+    // The painter holds the grid's font from the start of the paint. Its state is saved and the
+    // cell's colours are set only once the handler asks for it (Canvas()), as most cells' handlers
+    // draw nothing.
     canvas_ = &painter;
+    canvasPen_ = text;
+    canvasBrush_ = fill;
+    canvasSaved_ = false;
     emit OnDrawCell(this, col, row, rect, state);
     canvas_ = nullptr;
-    painter.restore();
+    if (canvasSaved_)
+        painter.restore();
 
     if (fixed) {
         const QColor light = Colors::clBtnHighlight;

@@ -21,6 +21,7 @@
 // the grid's font, the pen in the cell's text colour and the brush in its fill colour; its state
 // is restored after the handler. Null outside OnDrawCell. The handler is not clipped to its cell.
 
+#include <QColor>
 #include <QFlags>
 #include <QFrame>
 #include <QHash>
@@ -106,7 +107,7 @@ public:
     QRect CellRect(int ACol, int ARow) const;
     // The same cell in the widget's own pixels, the edge included: for mapping and hit tests.
     QRect cellWidgetRect(int ACol, int ARow) const;
-    QPainter *Canvas() const { return canvas_; }
+    QPainter *Canvas() const;
 
     QSize sizeHint() const override;
 
@@ -159,5 +160,8 @@ private:
     bool selecting_ = false; // left button held since a press that moved the current cell
     int wheelRemainder_ = 0;  // eighths of a degree short of a whole notch
     QPainter *canvas_ = nullptr;
+    QColor canvasPen_;
+    QColor canvasBrush_;
+    mutable bool canvasSaved_ = false; // the canvas's state saved for the handler
     CellAccessibilityHook cellAccessibility_;
 };

@@ -154,7 +154,35 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
     const QColor shadow = Colors::clBtnShadow;
     const QColor dark = Colors::cl3DDkShadow;
 
-    const auto line = [&painter](QPoint a, QPoint b, const QColor &color) {
+    // The notebook is painted around its opaque page, so its clip is a frame-shaped region, and
+    // a fill through it is cut scanline by scanline. Each line and fill is made under a plain
+    // rectangle instead: the band around the page that holds it (every band lies outside the
+    // page, so it adds nothing to the clip), or none where no band holds it.
+    const QRect inner = pageRect();
+    const QRect bands[] = {
+        QRect(0, 0, width(), inner.top()),
+        QRect(0, 0, inner.left(), height()),
+        QRect(inner.right() + 1, 0, width() - inner.right() - 1, height()),
+        QRect(0, inner.bottom() + 1, width(), height() - inner.bottom() - 1),
+    };
+    const QRect *band = nullptr;
+    const auto clipTo = [&](const QRect &area) {
+        const QRect *holder = nullptr;
+        for (const QRect &b : bands)
+            if (b.contains(area)) {
+                holder = &b;
+                break;
+            }
+        if (holder == band)
+            return;
+        band = holder;
+        if (band)
+            painter.setClipRect(*band, Qt::ReplaceClip);
+        else
+            painter.setClipping(false);
+    };
+    const auto line = [&](QPoint a, QPoint b, const QColor &color) {
+        clipTo(QRect(a, b).normalized());
         drawPixelLine(painter, a, b, color);
     };
 
@@ -187,12 +215,18 @@ void TTabbedNotebook::paintEvent(QPaintEvent *)
         line({r - 1, t + 1}, {r - 1, t + 1}, dark);
         line({r, t + 2}, {r, bottom}, dark);
         line({r - 1, t + 2}, {r - 1, bottom}, shadow);
-        if (selected) // the active tab opens into its page
-            painter.fillRect(tab.left() + 2, TabRowHeight, tab.width() - 4, 2, Colors::clBtnFace);
+        if (selected) { // the active tab opens into its page
+            const QRect opening(tab.left() + 2, TabRowHeight, tab.width() - 4, 2);
+            clipTo(opening);
+            painter.fillRect(opening, Colors::clBtnFace);
+        }
 
         // Drawn whole, never elided: the five captions must read in full in their narrow tabs.
+        // Under the band that holds the caption's rectangle: the glyphs keep to their line, which
+        // ends pixels above the page.
         QRect text = tab;
         text.setBottom(bottom);
+        clipTo(text);
         painter.setPen(Colors::clBtnText);
         painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, page(i)->caption());
         if (selected && hasFocus()) {

@@ -126,17 +126,22 @@ void VOvadi::StringGrid2SelectCell(QObject *, int ACol, int ARow, bool &)
 
 // A mark shows as its cell filled blue, no mark as white; the text is written in the fill's own
 // colour, so it never shows, and the fill covers the grid's text and selection highlight.
-void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Rect)
+void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Rect,
+                          TGridDrawState State)
 {
     if (ACol == 0 || ARow == 0)
         return;
     const QString text = grid->Cells(ACol, ARow);
     const QColor fill = text == QLatin1String(choice::Marked) ? Colors::clBlue : Colors::clWhite;
-    QPainter *canvas = grid->Canvas();
-    canvas->fillRect(Rect, fill);
     // Spaces in the fill's colour on an opaque background of it, over the fill, change no pixel;
     // the canvas is restored after the handler, so its colours need not be set for them either.
-    if (text.count(u' ') == text.size())
+    const bool blank = text.count(u' ') == text.size();
+    // A blank unselected cell already shows the window colour the grid fills its body with.
+    if (blank && !(State & gdSelected) && fill == Colors::clWindow)
+        return;
+    QPainter *canvas = grid->Canvas();
+    canvas->fillRect(Rect, fill);
+    if (blank)
         return;
     canvas->setBrush(fill);
     canvas->setPen(fill);
@@ -154,14 +159,16 @@ std::optional<TCellAccessibility> VOvadi::markCellAccessibility(const TStringGri
                               grid->Cells(ACol, ARow) == QString::fromUtf8(choice::Marked)};
 }
 
-void VOvadi::StringGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect, TGridDrawState)
+void VOvadi::StringGrid1DrawCell(QObject *, int ACol, int ARow, const QRect &Rect,
+                                 TGridDrawState State)
 {
-    drawMarkCell(StringGrid1, ACol, ARow, Rect);
+    drawMarkCell(StringGrid1, ACol, ARow, Rect, State);
 }
 
-void VOvadi::StringGrid2DrawCell(QObject *, int ACol, int ARow, const QRect &Rect, TGridDrawState)
+void VOvadi::StringGrid2DrawCell(QObject *, int ACol, int ARow, const QRect &Rect,
+                                 TGridDrawState State)
 {
-    drawMarkCell(StringGrid2, ACol, ARow, Rect);
+    drawMarkCell(StringGrid2, ACol, ARow, Rect, State);
 }
 
 void VOvadi::Label10DblClick(QObject *) { SET_Channel(VhfMean); }
