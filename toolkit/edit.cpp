@@ -59,16 +59,7 @@ void TEdit::paintEvent(QPaintEvent *event)
     QLineEdit::paintEvent(event);
     QPainter painter(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    const QColor &shadow = Colors::clBtnShadow;
-    const QColor &dark = Colors::cl3DDkShadow;
-    const QColor &light = Colors::clBtnHighlight;
-    const QColor &face = Colors::clBtnFace;
-    drawPixelLine(painter, r.topLeft(), r.topRight(), shadow);
-    drawPixelLine(painter, r.topLeft(), r.bottomLeft(), shadow);
-    drawPixelLine(painter, r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1), dark);
-    drawPixelLine(painter, r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1), dark);
-    drawPixelLine(painter, r.bottomLeft(), r.bottomRight(), light);
-    drawPixelLine(painter, r.topRight(), r.bottomRight(), light);
-    drawPixelLine(painter, r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1), face);
-    drawPixelLine(painter, r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1), face);
+    // Sunken: the outer shadow and highlight, the dark shadow and the face just inside them.
+    drawWinShades(painter, r, Colors::clBtnShadow, Colors::clBtnHighlight, Colors::cl3DDkShadow,
+                  Colors::clBtnFace);
 }

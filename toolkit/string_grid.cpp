@@ -457,7 +457,7 @@ void TStringGrid::paintCell(QPainter &painter, int col, int row)
         painter.fillRect(rect, fill);
     // Spaces leave no ink: a blank cell is its fill, without laying out and drawing its text.
     const QString cellText = Cells(col, row);
-    if (cellText.count(u' ') != cellText.size()) {
+    if (!isBlank(cellText)) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
         painter.setPen(text);

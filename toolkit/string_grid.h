@@ -108,6 +108,8 @@ public:
     // The same cell in the widget's own pixels, the edge included: for mapping and hit tests.
     QRect cellWidgetRect(int ACol, int ARow) const;
     QPainter *Canvas() const;
+    // A text of spaces alone (or none) leaves no ink in a cell.
+    static bool isBlank(const QString &text) { return text.count(u' ') == text.size(); }
 
     QSize sizeHint() const override;
 

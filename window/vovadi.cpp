@@ -135,7 +135,7 @@ void VOvadi::drawMarkCell(TStringGrid *grid, int ACol, int ARow, const QRect &Re
     const QColor fill = text == QLatin1String(choice::Marked) ? Colors::clBlue : Colors::clWhite;
     // Spaces in the fill's colour on an opaque background of it, over the fill, change no pixel;
     // the canvas is restored after the handler, so its colours need not be set for them either.
-    const bool blank = text.count(u' ') == text.size();
+    const bool blank = TStringGrid::isBlank(text);
     // A blank unselected cell already shows the window colour the grid fills its body with.
     if (blank && !(State & gdSelected) && fill == Colors::clWindow)
         return;
