@@ -236,12 +236,6 @@ class Orca(unittest.TestCase):
             self.assertNotIn(report, stderr)
 
 
-def client_shot(window):
-    """The client area of a window."""
-    return d.Shot(subprocess.run(["import", "-window", str(window), "-depth", "8", "ppm:-"],
-                                 capture_output=True, check=True, timeout=TIMEOUT).stdout)
-
-
 def pixel_difference(a, b):
     """Where two shots of one size differ: the count of pixels and their bounding box."""
     if (a.width, a.height) != (b.width, b.height):
@@ -299,7 +293,7 @@ class OrcaFromStart(Orca):
                   "TV-ch 06 175.25 МГц")
 
     def test_3_window_as_without_screen_reader(self):
-        with_orca = client_shot(self.window)
+        with_orca = d.window_shot(self.session, self.window)
         stderr = self.program_stderr()
         self.assertIsNone(self.program.poll(), "the program ended; its stderr:\n" + stderr)
         for report in ("Sanitizer", "runtime error"):
@@ -315,7 +309,10 @@ class OrcaFromStart(Orca):
         try:
             out = run("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(plain.pid))
             window = int(out.split()[0])
-            if not d.poll(lambda: d.WHITE in client_shot(window).colours(*d.EDIT8), TIMEOUT):
+
+            def shot():
+                return d.window_shot(self.session, window)
+            if not d.poll(lambda: d.WHITE in shot().colours(*d.EDIT8), TIMEOUT):
                 self.fail("the window without Orca did not show")
             for clicks in ([DOWN_ARROW], [DOWN_ARROW], [centre(cell("StringGrid1", 6, 1))],
                            [(LABEL10[0] + 20, LABEL10[1] + 9), "--repeat", "2", "--delay", "80"]):
@@ -323,15 +320,15 @@ class OrcaFromStart(Orca):
                 (x, y), *more = clicks
                 self.click_at(window, x, y, *more)
             # The clicks take effect in the program's own time: shots are taken until one matches.
-            if not d.poll(lambda: client_shot(window).data == with_orca.data, TIMEOUT):
+            if not d.poll(lambda: shot().data == with_orca.data, TIMEOUT):
                 folder = os.environ.get("ANTENNA_SHOTS")
                 where = ""
                 if folder:
                     with_orca.save_png(os.path.join(folder, "with-orca.png"))
-                    client_shot(window).save_png(os.path.join(folder, "without-orca.png"))
+                    shot().save_png(os.path.join(folder, "without-orca.png"))
                     where = " (shots in %s)" % folder
                 self.fail("the window differs from the one without Orca: %s%s"
-                          % (pixel_difference(with_orca, client_shot(window)), where))
+                          % (pixel_difference(with_orca, shot()), where))
         finally:
             plain.terminate()
             plain.wait(TIMEOUT)

@@ -101,6 +101,11 @@ class Shot:
         subprocess.run(["convert", "ppm:-", str(path)], input=ppm, check=True)
 
 
+def window_shot(session, window):
+    """The client area of one window of a session's display."""
+    return Shot(session.run(["import", "-window", str(window), "-depth", "8", "ppm:-"]).stdout)
+
+
 def load_picture(name):
     """A bitmap of window/pictures, read like a screenshot."""
     return Shot(subprocess.run(["convert", str(PICTURES / name), "-depth", "8", "ppm:-"],
@@ -204,8 +209,7 @@ class Program:
 
     def shot(self):
         """The client area alone: a quarter of the time of the whole screen."""
-        ppm = self.desktop.run(["import", "-window", str(self.window), "-depth", "8", "ppm:-"])
-        return ClientShot(Shot(ppm.stdout), (0, 0))
+        return ClientShot(window_shot(self.desktop, self.window), (0, 0))
 
     def screen_shot(self):
         """The whole screen, read in client coordinates, frame and surroundings included."""
