@@ -127,6 +127,15 @@ OVERRIDES = [
 ]
 
 
+# A channel by its position 1–58 as by its name: (position, the channel at it by name, or None
+# where the position is refused).
+POSITIONS = [
+    ("1", "TV-ch 01"),
+    ("58", "WIFI-802.11a,n"),
+    ("0", None),
+    ("59", None),
+]
+
 DECKS_TOOL = "nec_decks"
 
 
@@ -177,6 +186,18 @@ class Decks(unittest.TestCase):
                                  capture_output=True, text=True)
         self.assertEqual((refused.returncode, len(refused.stderr.splitlines()), refused.stdout),
                          (2, 1, ""), refused.stderr)
+
+    def test_a_channel_by_its_position(self):
+        for position, name in POSITIONS:
+            with self.subTest(position=position):
+                run = subprocess.run([DECKS_TOOL, "deck", "quad3", position],
+                                     capture_output=True, text=True)
+                if name:
+                    self.assertEqual((run.returncode, run.stdout),
+                                     (0, self.decks.deck("quad3", name)), run.stderr)
+                else:
+                    self.assertEqual((run.returncode, len(run.stderr.splitlines()), run.stdout),
+                                     (2, 1, ""), run.stderr)
 
 
 if __name__ == "__main__":

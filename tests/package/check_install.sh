@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built tree into a scratch prefix with `cmake --install` and checks the installed
 # program, manual page, desktop entry, metainfo and icons; the builders' command, installed with
-# the window and alone, against the checkout, and its completion; and that the committed pictures
-# and icons are the ones tools/draw_pictures draws; and that the metainfo's newest release and the
-# package's changelog carry the project's version.
+# the window and alone, against the checkout, its exit status on bad input, and its completion;
+# and that the committed pictures and icons are the ones tools/draw_pictures draws; and that the
+# metainfo's newest release and the package's changelog carry the project's version.
 #   check_install.sh <source dir> <build dir> <icon_lookup> <draw_pictures> <version> <app id>
 set -euo pipefail
 src=$1 build=$2 lookup=$3 draw=$4 version=$5 app_id=$6
@@ -41,6 +41,15 @@ done
 "$designs" plan --csv 39 40 41 >"$work/installed-plan.csv" 2>"$work/installed.err" ||
     { cat "$work/installed.err"; fail "$designs plan --csv 39 40 41"; }
 diff "$work/checkout-plan.csv" "$work/installed-plan.csv" || fail "$designs plans otherwise than the checkout"
+# Bad input, a channel no grid marks, gets one line on standard error, under the installed
+# command's name, and exit status 2 through the launcher.
+status=0
+"$designs" plan 13 >"$work/refused.out" 2>"$work/refused.err" || status=$?
+if [ "$status" -ne 2 ] || [ -s "$work/refused.out" ] || [ "$(wc -l <"$work/refused.err")" -ne 1 ] ||
+    ! grep -q '^antenna-designs plan: ' "$work/refused.err"; then
+    cat "$work/refused.out" "$work/refused.err"
+    fail "antenna-designs plan 13 exits $status with the output above, not 2 with one line on standard error"
+fi
 # The build sheet of the command installed alone, with the window's drawing it keeps beside its
 # modules.
 "$work/alone/usr/bin/antenna-designs" sheet yagi "TV-ch 40" -o "$work/sheet.pdf" 2>"$work/installed.err" ||
