@@ -63,26 +63,51 @@ class Resonance(unittest.TestCase):
                 self.assertLess(abs(model / published - 1), 0.005)
 
 
+# (design, channel, conductor in mm, the way each parasitic element's correction goes) for the
+# design in thicker conductor brought back to itself in 2 mm wire. A thicker conductor has a lower
+# characteristic impedance, so an element's reactance changes less steeply with its size; and its
+# resonance moves, a rod's to a shorter length, a loop's to a larger perimeter. Each parasitic
+# element is given back the self-reactance it has in 2 mm wire (its reactance rising with its
+# size):
+# - a director rod, short of resonance and capacitive: both effects make it less so, so it is cut
+#   shorter, and by much (the Волн. канал's A −5.4 %: alone, −116 j Ω in 2 mm, −79 j Ω in 6 mm);
+# - a reflector rod, long of resonance and inductive: the earlier resonance would make it more so,
+#   the flatter reactance less so, and the flatter wins, so it is cut longer, by little (C +1.2 %:
+#   +112 j Ω, +102 j Ω);
+# - a director loop, small and capacitive: the later resonance would make it more so, the flatter
+#   reactance less so, and the flatter wins, so its side is cut shorter (the 3-рамка's A −4.0 %:
+#   −368 j Ω, −309 j Ω);
+# - a reflector loop, large and inductive: both make it less so, so its side is cut longer, by much
+#   (C +6.3 %: +409 j Ω, +251 j Ω).
+# The fed element is cut last, for the feed reactance alone, through its couplings to the others as
+# well as its own conductor: no rule gives its way (the same folded dipole is cut 0.1 % shorter
+# for TV-ch 07 and 0.6 % longer for TV-ch 40 in 6 mm), so the feed reactance is what is checked.
+CORRECTIONS = [("yagi", "TV-ch 07", 6, {"A": "shorter", "C": "longer"}),
+               ("quad3", "TV-ch 07", 6, {"A": "shorter", "C": "longer"})]
+
+
 class Correction(unittest.TestCase):
     def test_the_correction_undoes_a_thicker_conductor(self):
-        # The Волн. канал for TV-ch 07 in 6 mm tube, brought back to itself in 2 mm wire: its rods
-        # cut shorter, the reflector less than the director (which is further from resonance),
-        # and the feed reactance back to what 2 mm gives.
         decks = nec.Decks(DECKS_TOOL)
-        pos = conductor.position(decks, "TV-ch 07")
-        sizes = decks.sizes("yagi", "TV-ch 07")
-        target = conductor.run(decks, NEC2C, "yagi", pos, sizes, {"wire": 2})
-        thick = conductor.run(decks, NEC2C, "yagi", pos, sizes, {"wire": 6})
-        scales, restored = conductor.restore(decks, NEC2C, "yagi", "TV-ch 07", target, 6)
-        print(f"scales {scales}; Z {target.impedance} in 2 mm, {thick.impedance} in 6 mm, "
-              f"{restored.impedance} corrected")
-        self.assertLess(scales["A"], scales["C"])
-        self.assertLess(scales["A"], 1)
-        self.assertLess(abs(restored.impedance.imag - target.impedance.imag), 1.0)
-        self.assertLess(abs(restored.impedance - target.impedance),
-                        abs(thick.impedance - target.impedance))
-        self.assertLess(abs(restored.front_to_back - target.front_to_back),
-                        abs(thick.front_to_back - target.front_to_back))
+        for design, channel, wire, ways in CORRECTIONS:
+            with self.subTest(f"{design} {channel} in {wire} mm"):
+                pos = conductor.position(decks, channel)
+                sizes = decks.sizes(design, channel)
+                target = conductor.run(decks, NEC2C, design, pos, sizes,
+                                       conductor.built_in(decks, design, channel, 2))
+                thick = conductor.run(decks, NEC2C, design, pos, sizes,
+                                      conductor.built_in(decks, design, channel, wire))
+                scales, restored = conductor.restore(decks, NEC2C, design, channel, target, wire)
+                print(f"{design} {channel}: scales {scales}; Z {target.impedance} in 2 mm, "
+                      f"{thick.impedance} in {wire} mm, {restored.impedance} corrected")
+                self.assertNotIn(None, scales.values())
+                self.assertEqual({x: "shorter" if s < 1 else "longer"
+                                  for x, s in scales.items() if x in ways}, ways)
+                self.assertLess(abs(restored.impedance.imag - target.impedance.imag), 1.0)
+                self.assertLess(abs(restored.impedance - target.impedance),
+                                abs(thick.impedance - target.impedance))
+                self.assertLess(abs(restored.front_to_back - target.front_to_back),
+                                abs(thick.front_to_back - target.front_to_back))
 
 
 if __name__ == "__main__":

@@ -173,6 +173,65 @@ class Mounted(unittest.TestCase):
                     self.assertIn("towards a distant transmitter", text)
 
 
+class WireCorrection(unittest.TestCase):
+    """`plan --wire 6`: the correction the plan prints, and builds every variant of a design with,
+    held to the physics it is for: the Волн. канал in 6 mm tube, corrected, has about the feed
+    impedance that it has uncorrected in 2 mm wire."""
+
+    WIRE = 6
+    # The correction gives each rod back its reactance (its own, and the feed's for the folded
+    # dipole), not its resistance, which the rods' coupling in thick tube still raises. At TV-ch 40
+    # in 6 mm it leaves the program's sizes 15 % from the feed impedance they have in 2 mm
+    # (297 + j52 Ω against 258 + j55 Ω), and the gain variant, which takes the program's scales
+    # for rods 1–6 % shorter, 24 %; uncorrected, both are 40 % from it, and corrected the wrong
+    # way 95–100 %. 30 % passes the first two and fails the rest. The span variant, whose director
+    # is 17 % shorter than the program's, is not held to it: the program's scales do not fit it.
+    TOLERANCE = 0.30
+    VARIANTS = ["program", "gain"]
+
+    def test_the_corrected_antenna_comes_back_to_its_2_mm_impedance(self):
+        import re
+        decks = nec.Decks(DECKS_TOOL)
+        caption = dict(decks.pages())["yagi"]
+        done = run_plan("--wire", str(self.WIRE), "39", "40", "41")
+        self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+        text = " ".join(done.stdout.split())
+        found = re.search(r"The correction on the decimetre band, found at TV-ch 40, of the "
+                          rf"program's size: .*?{re.escape(caption)} ([^;]*)", text)
+        self.assertIsNotNone(found, done.stdout)
+        percent = {x: float(v.replace("−", "-"))
+                   for x, v in re.findall(r"([A-E]) ([-+−]\d+\.\d) %", found.group(1))}
+        self.assertEqual(sorted(percent), ["A", "B", "C"], found.group(0))
+        with self.subTest("the signs"):
+            # The director rod cut shorter, the reflector rod longer: test_conductor.py says why.
+            self.assertLess(percent["A"], 0, found.group(0))
+            self.assertGreater(percent["C"], 0, found.group(0))
+
+        program = dict(zip("ABCDE", decks.factors("yagi")))
+        correction = {x: (program[x], program[x] * (1 + p / 100)) for x, p in percent.items()}
+
+        def impedance(factors, wire):
+            deck = decks.deck("yagi", "TV-ch 40", factors, lean=True, mounting={"wire": wire})
+            return nec.run_deck_text(deck, "nec2c")[0].impedance
+        for plain, corrected in zip(plan.variants("yagi"), plan.variants("yagi", correction)):
+            if plain.name not in self.VARIANTS:
+                continue
+            with self.subTest(plain.name):
+                self.assertEqual(corrected.name, plain.name)
+                thin = impedance(plain.as_dict(), 2)
+                thick = impedance(plain.as_dict(), self.WIRE)
+                mended = impedance(corrected.as_dict(), self.WIRE)
+                off = {what: abs(z - thin) / abs(thin) for what, z in
+                       (("uncorrected", thick), ("corrected", mended))}
+                evidence = (f"{plain.name}: Z {thin:.1f} Ω in 2 mm; in {self.WIRE} mm "
+                            f"{thick:.1f} Ω uncorrected, {mended:.1f} Ω corrected "
+                            f"({corrected.as_dict()}); off by {off}")
+                print(evidence)
+                self.assertLess(off["corrected"], self.TOLERANCE, evidence)
+                # The thick tube does move it: else the check above would hold of anything.
+                self.assertGreater(off["uncorrected"], self.TOLERANCE, evidence)
+
+
 class Feeds(unittest.TestCase):
     def test_the_folded_dipole_needs_its_balun(self):
         """The Волн. канал's folded dipole serves its own channel through the 4:1 loop and not
