@@ -158,6 +158,12 @@ BAD = [
      ["--segments", "10"]),
     ("an infinite segment factor, before the folder is made", ["designs", "decks", "inf"],
      ["FACTOR", "10"]),
+    ("a feed gap past the squares' corners", ["deck", "z-antenna", "TV-ch 40", "--gap", "100"],
+     ["gap", "corners"]),
+    ("a feed gap over a third of the fed side", ["deck", "quad3", "TV-ch 40", "--gap", "42"],
+     ["gap", "125 mm"]),
+    ("a metal boom as wide as the elements it passes through",
+     ["deck", "quad3", "WIFI-802.11a,n", "--boom", "metal"], ["boom", "20 mm"]),
     ("a number after --lean, which takes none", ["deck", *TV40, "--at", "0.9", "--lean", "1.2"],
      ["--lean", "1.2"]),
     ("an --at ended by an option before any ratio", ["deck", *TV40, "--at", "--lean"], ["--at"]),
@@ -177,6 +183,17 @@ SUBCOMMANDS = [
     ("dipole", ["0.5"]), ("loop", ["1", "0.001", "1", "1"]), ("reflector", ["0.5", "0.5"]),
     ("quad", ["28", "1.6", "2670", "2801"]),
 ]
+
+# The widest feed gap each design holds, by hand, in m from its sizes A and B: the loops' and the
+# folded dipole's fed side B holds the gap and as much wire either side, B/3. The two squares (side
+# A, half-diagonal d = A/√2) begin each side from the gap's end (g/2, 0) to the corner (d, d) with
+# a piece g long, which ends short of the corner while g² < (d − g/2)² + d², that is while
+# 0.75 g² + d g − 2 d² < 0: g < d (√7 − 1) / 1.5.
+WIDEST_GAP = {
+    "quad3": lambda a, b: b / 3,
+    "yagi": lambda a, b: b / 3,
+    "z-antenna": lambda a, b: a / math.sqrt(2) * (math.sqrt(7) - 1) / 1.5,
+}
 
 DECKS_TOOL = "nec_decks"
 
@@ -240,6 +257,24 @@ class Decks(unittest.TestCase):
                 else:
                     self.assertEqual((run.returncode, len(run.stderr.splitlines()), run.stdout),
                                      (2, 1, ""), run.stderr)
+
+    def test_the_widest_feed_gap_is_written_and_a_wider_one_refused(self):
+        for design, widest in WIDEST_GAP.items():
+            a, b = (mm / 1000 for mm in self.decks.sizes(design, "TV-ch 40")[:2])
+            gap = widest(a, b)
+            with self.subTest(design, widest_mm=gap * 1000):
+                deck = self.dir / "gap.nec"
+                deck.write_text(self.decks.deck(design, "TV-ch 40",
+                                                mounting={"gap": 0.99 * gap * 1000}))
+                wires, source = read_deck(deck)
+                _, segment = source_point(wires, source)
+                self.assertAlmostEqual(segment, 0.99 * gap, delta=0.02 * gap)
+                if design == "z-antenna":
+                    corner = a / math.sqrt(2)
+                    self.assertLessEqual(max(abs(p[1]) for w in wires.values() for p in w[:2]),
+                                         corner + MM, "a wire past the squares' side corners")
+                with self.assertRaises(nec.DecksError):
+                    self.decks.deck(design, "TV-ch 40", mounting={"gap": 1.01 * gap * 1000})
 
 
 def run_in(folder, args, **kwargs):
