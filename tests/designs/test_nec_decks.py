@@ -309,7 +309,7 @@ class BadInput(unittest.TestCase):
         self.assertEqual(named, [name for name, _ in SUBCOMMANDS], done.stderr)
 
     def test_what_cannot_be_written_fails_with_one_line(self):
-        # (what, the working folder's files before, a folder where the name ends in "/", what
+        # (what, the working folder's files before as {name: text, or None for a folder}, what
         # standard output is, the arguments, the words of the one line)
         full = Path("/dev/full")
         cases = [("a folder inside a file", {"file": "not a folder"}, None,
