@@ -18,7 +18,6 @@ one unit of a number's last printed digit.
 
 import argparse
 import importlib.util
-import math
 import os
 import shutil
 import sys
@@ -143,9 +142,12 @@ def run_plan(args, decks):
         print(f"{args.prog}: a velocity factor lies between 0.5 and 1, not {args.velocity:g}",
               file=sys.stderr)
         return 2
-    for name, value in (("--height", args.height), ("--wire", args.wire)):
-        if value is not None and not 0 < value < math.inf:
-            print(f"{args.prog}: {name} needs a positive number, not {value:g}", file=sys.stderr)
+    # No mast is a kilometre tall, no element's tube 100 mm across: nec_decks refuses more.
+    for name, value, most, unit in (("--height", args.height, 1000, "m"),
+                                    ("--wire", args.wire, 100, "mm")):
+        if value is not None and not 0 < value <= most:
+            print(f"{args.prog}: {name} must be more than 0 and at most {most} {unit}, "
+                  f"not {value:g}", file=sys.stderr)
             return 2
     mounting = plan.Mounting(args.height, args.wire)
     if args.optimise and mounting != plan.Mounting():

@@ -17,6 +17,14 @@ namespace {
 
 double length(const Wire &w) { return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z); }
 
+// A length in metres as messages give it, in mm.
+std::string millimetres(double metres)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", metres * 1000);
+    return text;
+}
+
 // A square loop standing in the plane x = at, its top side at z = top: on the boom (0), as the
 // quads' drawings hang their loops from the boom, or half a side above it for a loop centred on
 // the boom. A fed loop has the source in the middle of its lower side, where the drawings leave
@@ -64,6 +72,10 @@ void addTwoSquares(Model &model, double side, double gap)
     // next to the source stay as long as it when the rest is cut finer.
     auto along = [gap](Point from, Point to) {
         const double t = gap / std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
+        if (t >= 1)
+            throw std::invalid_argument("the feed gap (" + millimetres(gap)
+                                        + " mm) is too wide for the squares: the piece as long "
+                                          "as it beside it would run past their corners");
         return Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
                      from.z + (to.z - from.z) * t};
     };
@@ -115,6 +127,10 @@ std::vector<double> splitAtBoom(Model &model, double boomDiameter)
             continue;
         // The folded dipole's unbroken conductor keeps facing the fed one's segments.
         const bool faces = w.a.x == fed.a.x && std::abs(w.a.y) == std::abs(fed.a.y);
+        if (boomDiameter / 2 >= std::min(std::abs(w.a.y), std::abs(w.b.y)))
+            throw std::invalid_argument("the boom's tube (" + millimetres(boomDiameter)
+                                        + " mm) is as wide as an element it passes through ("
+                                        + millimetres(length(w)) + " mm)");
         const double r = std::copysign(boomDiameter / 2, w.b.y);
         const Point start = w.a, end = w.b, in{w.a.x, -r, 0}, middle{w.a.x, 0, 0}, out{w.a.x, r, 0};
         w = {start, in, 1, 0, faces};
@@ -339,6 +355,14 @@ Model designModel(const Design &design, int position, const std::array<double, 5
     default:
         throw std::logic_error("unknown row of factors");
     }
+    // The source's segment and a piece of wire as long as it either side of it: the fed side
+    // must hold three gaps, else its one or two segments are no gap cut in it. (The two squares
+    // are built with their pieces beside the gap, and refuse one too wide themselves.)
+    if (const double fed = length(model.wires[model.feedWire]);
+        design.row != TwoSquaresRow && 3 * gap > fed)
+        throw std::invalid_argument("the feed gap (" + millimetres(gap)
+                                    + " mm) must be at most a third of the side it is cut in ("
+                                    + millimetres(fed) + " mm)");
     if (name.starts_with("TV-ch ")) {
         model.sweepStart = model.frequency - 1.25;
         model.sweepStep = 2;

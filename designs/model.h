@@ -108,7 +108,8 @@ Model designModel(const Design &design, int position);
 // The same with other sizes, in millimetres: what the design would do with other factors.
 Model designModel(const Design &design, int position, const std::array<int, 5> &sizes);
 // The same with sizes to fractions of a millimetre, as a builder's tolerance changes them, built
-// and mounted as given. Throws std::invalid_argument for a mounting the design cannot take.
+// and mounted as given. Throws std::invalid_argument for a mounting the design cannot take: a
+// feed gap or a metal boom wider than the elements it is cut in or passes through among them.
 Model designModel(const Design &design, int position, const std::array<double, 5> &sizes,
                   const Mounting &mounting = {});
 

@@ -52,8 +52,10 @@
 //                         its top to the ground, or in free space to two wavelengths below it
 //
 // FACTOR multiplies the number of segments (2: the check that the results have converged).
-// DESIGN is quad3, quad2, yagi or z-antenna. Output is tab-separated; bad input gets one line on
-// standard error and exit status 2.
+// DESIGN is quad3, quad2, yagi or z-antenna. Output is tab-separated. Every number has its range
+// (the Range constants below say which and why). Bad input, a number outside its range among it,
+// gets one line on standard error and exit status 2; a file or folder that cannot be written, one
+// line and exit status 1.
 
 #include "calc/antenna.h"
 #include "calc/channels.h"
@@ -65,14 +67,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -81,43 +84,97 @@ namespace {
 // docs/designs.md).
 constexpr double SegmentsPerWave = 40;
 
-int usage()
+// Bad input: what is wrong with it, the one line for exit status 2.
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A file or folder that cannot be written: the one line for exit status 1.
+struct CannotWrite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the subcommand's name.
+using Args = std::vector<std::string_view>;
+
+// The range of a number given: more than `least` (or least itself too, where leastToo) and at
+// most `most`, in `unit`. No infinity nor NaN lies in one.
+struct Range {
+    double least;
+    bool leastToo;
+    double most;
+    std::string_view unit;
+};
+
+// Sizes in wavelengths, as a letter's factor (LETTER=FACTOR) and the textbook antennas' sizes:
+// the designs' factors are all under one, ten wavelengths is beyond any element of theirs, and
+// the sizes in whole millimetres (at most ten times the lowest channel's 6 m) stay far within an
+// int.
+constexpr Range Wavelengths{0, false, 10, "wavelengths"};
+// A textbook antenna's wire, in wavelengths: however thin, the thin-wire kernel holds; half a
+// wavelength across is no wire.
+constexpr Range ThinWire{0, false, 0.5, "wavelengths"};
+// Times the segments (FACTOR, --segments): a quarter leaves 10 a wavelength, the fewest that
+// follow the current; ten is beyond any check of convergence (twice, four times), and nec2c's
+// matrix grows as the square of the segments.
+constexpr Range SegmentFactor{0.25, true, 10, ""};
+// Multiples of the channel's frequency (--at RATIO): the deck is cut for the channel, 40 segments
+// a wavelength, so ten times its frequency leaves 4 a wavelength, too coarse to mean anything,
+// and at a tenth each element is a few hundredths of a wavelength, its feed all reactance.
+constexpr Range Ratio{0.1, true, 10, "times the channel's frequency"};
+// The boom's height over the ground (--height): no mast or tower a receiving antenna is put on
+// is a kilometre tall.
+constexpr Range Height{0, false, 1000, "m"};
+// A conductor's diameter (--wire, --boom-diameter, a quad's DIAMETER): however thin, the
+// thin-wire kernel holds; a tube 100 mm across, a quarter of the highest television channel's
+// wavelength, is part of no receiving antenna.
+constexpr Range Tube{0, false, 100, "mm"};
+// Other lengths (--spacing, --gap, --mast, a quad's sides): a hundred metres, over sixteen
+// wavelengths of the lowest channel, is beyond any part of these antennas or a mast beside one.
+constexpr Range Length{0, false, 100000, "mm"};
+// The same for variant's sizes A–E, 0 for a letter the design does not use.
+constexpr Range Size{0, true, 100000, "mm"};
+// A quad's frequency (quad MHZ): from 1 MHz, where its loops are 75 m a side, to 100 GHz.
+constexpr Range Frequency{1, true, 100000, "MHz"};
+
+std::string shortest(double value)
 {
-    std::cerr << "usage: nec_decks designs DIR [FACTOR]\n"
-                 "       nec_decks deck DESIGN CHANNEL [LETTER=FACTOR ...] [--lean]\n"
-                 "                      [--at RATIO ...] [--segments FACTOR] [MOUNTING]\n"
-                 "       nec_decks sizes DESIGN CHANNEL [LETTER=FACTOR ...]\n"
-                 "       nec_decks factors DESIGN\n"
-                 "       nec_decks channels\n"
-                 "       nec_decks pages\n"
-                 "       nec_decks mean CHANNEL ...\n"
-                 "       nec_decks variant DESIGN POSITION A B C D E [--lean] [MOUNTING]\n"
-                 "       nec_decks dipole LENGTH DIAMETER [FACTOR]\n"
-                 "       nec_decks loop PERIMETER DIAMETER [FACTOR]\n"
-                 "       nec_decks reflector DRIVEN REFLECTOR SPACING DIAMETER\n"
-                 "       nec_decks quad MHZ DIAMETER DRIVEN REFLECTOR SPACING\n"
-                 "MOUNTING: --height M --wire MM --spacing MM --gap MM --boom metal|insulated\n"
-                 "          --boom-diameter MM --mast MM\n";
-    return 2;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
-bool number(std::string_view text, double &value)
+// The number the argument `name` gives as text, within its range; anything else is bad input,
+// named with its range.
+double number(std::string_view text, std::string_view name, const Range &range)
 {
+    double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0;
-}
-
-// A size in mm: a number, 0 for a letter the design does not use.
-bool size(std::string_view text, double &value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value >= 0;
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(value)
+        && (range.leastToo ? value >= range.least : value > range.least) && value <= range.most)
+        return value;
+    throw BadInput(std::string(name) + " must be " + (range.leastToo ? "at least " : "more than ")
+                   + shortest(range.least) + " and at most " + shortest(range.most)
+                   + (range.unit.empty() ? "" : " " + std::string(range.unit)) + ", not \""
+                   + std::string(text) + "\"");
 }
 
 bool integer(std::string_view text, int &value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// Cuts the model into segmentsPerWave a wavelength and writes its deck to standard output; lean:
+// the half sphere on one side of the boom alone, and no sweep.
+void printDeck(nec::Model model, double segmentsPerWave, bool lean = false)
+{
+    if (lean) {
+        model.halfSphere = true;
+        model.sweepCount = 0;
+    }
+    nec::segment(model, segmentsPerWave);
+    nec::writeDeck(model, std::cout);
 }
 
 int totalSegments(const nec::Model &model)
@@ -128,10 +185,17 @@ int totalSegments(const nec::Model &model)
     return n;
 }
 
-int writeDesigns(const std::filesystem::path &dir, double segmentsPerWave)
+void writeDesigns(const Args &args)
 {
-    std::filesystem::create_directories(dir);
-    std::ofstream index(dir / "index.tsv");
+    const double factor = args.size() > 1 ? number(args[1], "FACTOR", SegmentFactor) : 1;
+    const double segmentsPerWave = factor * SegmentsPerWave;
+    const std::filesystem::path dir(args[0]);
+    if (std::error_code error; !std::filesystem::create_directories(dir, error) && error)
+        throw CannotWrite("cannot make the folder " + dir.string() + ": " + error.message());
+    const std::filesystem::path indexPath = dir / "index.tsv";
+    std::ofstream index(indexPath);
+    if (!index)
+        throw CannotWrite("cannot write " + indexPath.string());
     index << "deck\tdesign\tcaption\tposition\tchannel\tfrequency\tA\tB\tC\tD\tE\tdiameter"
              "\tsegments\tsegments_per_wave\tsweep\n";
     for (const nec::Design &design : nec::designs()) {
@@ -142,10 +206,9 @@ int writeDesigns(const std::filesystem::path &dir, double segmentsPerWave)
                 std::string(design.key) + "-" + std::to_string(position) + ".nec";
             std::ofstream out(dir / deck);
             nec::writeDeck(model, out);
-            if (!out) {
-                std::cerr << "nec_decks: cannot write " << (dir / deck).string() << '\n';
-                return 1;
-            }
+            out.close();
+            if (!out)
+                throw CannotWrite("cannot write " + (dir / deck).string());
             const auto mm = calc::elementSizes(calc::waveLength(model.frequency), design.row);
             index << deck << '\t' << design.key << '\t' << design.caption << '\t' << position
                   << '\t' << calc::channelName(position) << '\t' << model.frequency;
@@ -156,29 +219,19 @@ int writeDesigns(const std::filesystem::path &dir, double segmentsPerWave)
         }
     }
     index.close();
-    if (!index) {
-        std::cerr << "nec_decks: cannot write " << (dir / "index.tsv").string() << '\n';
-        return 1;
-    }
-    return 0;
+    if (!index)
+        throw CannotWrite("cannot write " + indexPath.string());
 }
 
-// One line on standard error and exit status 2: what bad input gets.
-int bad(const std::string &message)
-{
-    std::cerr << "nec_decks: " << message << '\n';
-    return 2;
-}
-
-const nec::Design *findDesign(std::string_view key)
+const nec::Design &findDesign(std::string_view key)
 {
     for (const nec::Design &d : nec::designs())
         if (d.key == key)
-            return &d;
-    return nullptr;
+            return d;
+    throw BadInput("unknown design \"" + std::string(key) + "\" (quad3, quad2, yagi, z-antenna)");
 }
 
-// A channel by the name the window shows or by its position 1–58; 0 for neither.
+// A channel by the name the window shows or by its position 1–58.
 int channelPosition(std::string_view text)
 {
     for (int p = 1; p <= calc::ChannelCount; ++p)
@@ -187,48 +240,52 @@ int channelPosition(std::string_view text)
     int position = 0;
     if (integer(text, position) && position >= 1 && position <= calc::ChannelCount)
         return position;
-    return 0;
+    throw BadInput("unknown channel \"" + std::string(text)
+                   + "\": a name as the window shows it (\"TV-ch 40\") or a position 1–58");
 }
 
-// Reads the mounting option at argv[i] and its value into mounting, moving i past them: false
-// where argv[i] is none; an error, or an empty text.
-bool readMounting(int argc, char **argv, int &i, nec::Mounting &mounting, std::string &error)
+// The mounting options that take a number: the field of nec::Mounting each sets, its range, and
+// how many of the range's unit make the field's metre.
+struct MountingNumber {
+    std::string_view option;
+    double nec::Mounting::*field;
+    const Range *range;
+    double perMetre;
+};
+constexpr MountingNumber MountingNumbers[] = {
+    {"--height", &nec::Mounting::height, &Height, 1},
+    {"--wire", &nec::Mounting::wire, &Tube, 1000},
+    {"--spacing", &nec::Mounting::spacing, &Length, 1000},
+    {"--gap", &nec::Mounting::gap, &Length, 1000},
+    {"--boom-diameter", &nec::Mounting::boomDiameter, &Tube, 1000},
+    {"--mast", &nec::Mounting::mast, &Length, 1000},
+};
+
+// Reads the mounting option at args[i] and its value into mounting, moving i past them; false
+// where args[i] is none.
+bool readMounting(const Args &args, std::size_t &i, nec::Mounting &mounting)
 {
-    const std::string_view option = argv[i];
-    double *millimetres = option == "--wire"            ? &mounting.wire
-                          : option == "--spacing"       ? &mounting.spacing
-                          : option == "--gap"           ? &mounting.gap
-                          : option == "--boom-diameter" ? &mounting.boomDiameter
-                          : option == "--mast"          ? &mounting.mast
-                                                        : nullptr;
-    if (!millimetres && option != "--height" && option != "--boom")
+    const std::string_view option = args[i];
+    const auto numeric = std::find_if(std::begin(MountingNumbers), std::end(MountingNumbers),
+                                      [&](const MountingNumber &m) { return m.option == option; });
+    if (numeric == std::end(MountingNumbers) && option != "--boom")
         return false;
-    if (i + 1 >= argc) {
-        error = std::string(option) + " needs a value";
-        return true;
-    }
-    const std::string_view value = argv[++i];
-    double parsed = 0;
-    if (option == "--boom") {
-        if (value == "metal")
-            mounting.boom = nec::Mounting::Boom::Metal;
-        else if (value == "insulated")
-            mounting.boom = nec::Mounting::Boom::Insulated;
-        else
-            error = "--boom is metal or insulated, not \"" + std::string(value) + "\"";
-    } else if (!number(value, parsed)) {
-        error =
-            std::string(option) + " needs a positive number, not \"" + std::string(value) + "\"";
-    } else if (option == "--height") {
-        mounting.height = parsed;
-    } else {
-        *millimetres = parsed / 1000;
-    }
+    if (i + 1 >= args.size())
+        throw BadInput(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    if (numeric != std::end(MountingNumbers))
+        mounting.*numeric->field = number(value, option, *numeric->range) / numeric->perMetre;
+    else if (value == "metal")
+        mounting.boom = nec::Mounting::Boom::Metal;
+    else if (value == "insulated")
+        mounting.boom = nec::Mounting::Boom::Insulated;
+    else
+        throw BadInput("--boom is metal or insulated, not \"" + std::string(value) + "\"");
     return true;
 }
 
 // A design built for a channel: DESIGN CHANNEL [LETTER=FACTOR ...] [--lean] [--at RATIO ...]
-// [MOUNTING].
+// [--segments FACTOR] [MOUNTING].
 struct Built {
     const nec::Design *design = nullptr;
     int position = 0;
@@ -244,129 +301,164 @@ struct Built {
     }
 };
 
-// Reads args[2...] into built; the error, or an empty text.
-std::string readBuilt(int argc, char **argv, bool ratios, Built &built)
+// Reads args into a Built: with options, those of deck, else LETTER=FACTOR alone.
+Built readBuilt(const Args &args, bool options)
 {
-    if (argc < 4)
-        return "give a design (quad3, quad2, yagi, z-antenna) and a channel";
-    built.design = findDesign(argv[2]);
-    if (!built.design)
-        return "unknown design \"" + std::string(argv[2]) + "\" (quad3, quad2, yagi, z-antenna)";
-    built.position = channelPosition(argv[3]);
-    if (!built.position)
-        return "unknown channel \"" + std::string(argv[3])
-               + "\": a name as the window shows it (\"TV-ch 40\") or a position 1–58";
+    Built built;
+    built.design = &findDesign(args[0]);
+    built.position = channelPosition(args[1]);
     built.factors = calc::rowFactors(built.design->row);
-    bool atRatios = false;
-    for (int i = 4; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (ratios && arg == "--at") {
+    // Ratios follow an --at up to the next option, at least one.
+    bool atRatios = false, ratioGiven = false;
+    auto endRatios = [&] {
+        if (atRatios && !ratioGiven)
+            throw BadInput("--at needs at least one ratio");
+        atRatios = false;
+    };
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (options && arg.starts_with("--"))
+            endRatios();
+        if (options && arg == "--at") {
             atRatios = true;
+            ratioGiven = false;
             continue;
         }
-        if (ratios && arg == "--lean") {
+        if (options && arg == "--lean") {
             built.lean = true;
             continue;
         }
-        if (ratios && arg == "--segments") {
-            if (i + 1 >= argc || !number(argv[i + 1], built.segments))
-                return "--segments needs a positive factor";
-            ++i;
-            atRatios = false;
+        if (options && arg == "--segments") {
+            if (i + 1 >= args.size())
+                throw BadInput("--segments needs a factor");
+            built.segments = number(args[++i], "--segments", SegmentFactor);
             continue;
         }
-        std::string error;
-        if (ratios && readMounting(argc, argv, i, built.mounting, error)) {
-            if (!error.empty())
-                return error;
-            atRatios = false;
+        if (options && readMounting(args, i, built.mounting))
             continue;
-        }
-        double value = 0;
         if (atRatios) {
-            if (!number(arg, value))
-                return "a ratio to the channel's frequency must be a positive number, not \""
-                       + std::string(arg) + "\"";
-            built.at.push_back(value);
+            built.at.push_back(number(arg, "--at RATIO", Ratio));
+            ratioGiven = true;
             continue;
         }
-        const std::size_t letter = std::string_view("ABCDE").find(arg.substr(0, 1));
-        if (arg.size() < 3 || arg[1] != '=' || letter == std::string_view::npos
-            || !number(arg.substr(2), value))
-            return "\"" + std::string(arg)
-                   + "\" is no LETTER=FACTOR (a letter A–E, a positive factor in wavelengths)"
-                   + (ratios ? " nor --lean nor --at" : "");
+        const std::size_t letter =
+            arg.size() >= 2 && arg[1] == '=' ? std::string_view("ABCDE").find(arg[0]) : arg.npos;
+        if (letter == arg.npos) {
+            if (options && arg.starts_with("--"))
+                throw BadInput("unknown option \"" + std::string(arg) + "\"");
+            if (options && args[i - 1] == "--lean")
+                throw BadInput("--lean takes no value: \"" + std::string(arg)
+                               + "\" after it is no LETTER=FACTOR, and ratios go after --at");
+            throw BadInput("\"" + std::string(arg)
+                           + "\" is no LETTER=FACTOR (a letter A–E, a factor in wavelengths)"
+                           + (options ? " nor an option" : ""));
+        }
+        const double factor =
+            number(arg.substr(2), std::string(arg.substr(0, 2)) + "FACTOR", Wavelengths);
         if (built.factors[letter] == 0)
-            return std::string(built.design->key) + " does not use the letter "
-                   + std::string(arg.substr(0, 1));
-        built.factors[letter] = value;
+            throw BadInput(std::string(built.design->key) + " does not use the letter "
+                           + std::string(arg.substr(0, 1)));
+        built.factors[letter] = factor;
     }
-    if (atRatios && built.at.empty())
-        return "--at needs at least one ratio";
-    return {};
+    endRatios();
+    return built;
 }
 
-int writeBuiltDeck(int argc, char **argv)
+void writeBuiltDeck(const Args &args)
 {
-    Built built;
-    if (const std::string error = readBuilt(argc, argv, true, built); !error.empty())
-        return bad(error);
+    const Built built = readBuilt(args, true);
     const calc::Sizes mm = built.sizes();
     std::array<double, calc::SizeCount> sizes{};
     std::copy(mm.begin(), mm.end(), sizes.begin());
-    nec::Model model;
-    try {
-        model = nec::designModel(*built.design, built.position, sizes, built.mounting);
-    } catch (const std::invalid_argument &e) {
-        return bad(e.what());
-    }
+    nec::Model model = nec::designModel(*built.design, built.position, sizes, built.mounting);
     if (!built.at.empty())
         model.at = built.at;
-    if (built.lean) {
-        model.halfSphere = true;
-        model.sweepCount = 0;
-    }
-    nec::segment(model, built.segments * SegmentsPerWave);
-    nec::writeDeck(model, std::cout);
-    return std::cout ? 0 : 1;
+    printDeck(model, built.segments * SegmentsPerWave, built.lean);
 }
 
-int printSizes(int argc, char **argv)
+void writeVariant(const Args &args)
 {
-    Built built;
-    if (const std::string error = readBuilt(argc, argv, false, built); !error.empty())
-        return bad(error);
-    const calc::Sizes sizes = built.sizes();
+    const nec::Design &design = findDesign(args[0]);
+    int position = 0;
+    if (!integer(args[1], position) || position < 1 || position > calc::ChannelCount)
+        throw BadInput("unknown position \"" + std::string(args[1]) + "\": a channel's, 1–58");
+    // To fractions of a millimetre: 2 % of a size of a few millimetres, as a builder's tolerance
+    // changes it.
+    std::array<double, calc::SizeCount> sizes{};
+    for (int i = 0; i < calc::SizeCount; ++i)
+        sizes[i] = number(args[2 + i], std::string(1, "ABCDE"[i]), Size);
+    nec::Mounting mounting;
+    bool lean = false;
+    for (std::size_t i = 2 + calc::SizeCount; i < args.size(); ++i) {
+        if (args[i] == "--lean")
+            lean = true;
+        else if (!readMounting(args, i, mounting))
+            throw BadInput("\"" + std::string(args[i]) + "\" is no mounting option");
+    }
+    printDeck(nec::designModel(design, position, sizes, mounting), SegmentsPerWave, lean);
+}
+
+void writeQuad(const Args &args)
+{
+    const double mhz = number(args[0], "MHZ", Frequency);
+    const double diameter = number(args[1], "DIAMETER", Tube);
+    const double driven = number(args[2], "DRIVEN", Length);
+    const double reflector = number(args[3], "REFLECTOR", Length);
+    const double spacing = number(args[4], "SPACING", Length);
+    printDeck(nec::centredQuadModel(mhz, diameter / 1000, driven / 1000, reflector / 1000,
+                                    spacing / 1000),
+              SegmentsPerWave);
+}
+
+void writeReflector(const Args &args)
+{
+    const double driven = number(args[0], "DRIVEN", Wavelengths);
+    const double reflector = number(args[1], "REFLECTOR", Wavelengths);
+    const double spacing = number(args[2], "SPACING", Wavelengths);
+    const double diameter = number(args[3], "DIAMETER", ThinWire);
+    printDeck(nec::reflectorModel(driven, reflector, spacing, diameter), SegmentsPerWave);
+}
+
+// dipole LENGTH DIAMETER [FACTOR], loop PERIMETER DIAMETER [FACTOR].
+template <nec::Model (*build)(double, double)>
+void writeTextbook(const Args &args, std::string_view sizeName)
+{
+    const double size = number(args[0], sizeName, Wavelengths);
+    const double diameter = number(args[1], "DIAMETER", ThinWire);
+    const double factor = args.size() > 2 ? number(args[2], "FACTOR", SegmentFactor) : 1;
+    printDeck(build(size, diameter), factor * SegmentsPerWave);
+}
+
+void writeDipole(const Args &args) { writeTextbook<nec::dipoleModel>(args, "LENGTH"); }
+
+void writeLoop(const Args &args) { writeTextbook<nec::loopModel>(args, "PERIMETER"); }
+
+void printSizes(const Args &args)
+{
+    const calc::Sizes sizes = readBuilt(args, false).sizes();
     for (int i = 0; i < calc::SizeCount; ++i)
         std::cout << (i ? "\t" : "") << sizes[i];
     std::cout << '\n';
-    return std::cout ? 0 : 1;
 }
 
-int printFactors(int argc, char **argv)
+void printFactors(const Args &args)
 {
-    const nec::Design *design = argc == 3 ? findDesign(argv[2]) : nullptr;
-    if (!design)
-        return bad("give one design: quad3, quad2, yagi or z-antenna");
-    const calc::Factors factors = calc::rowFactors(design->row);
+    const calc::Factors factors = calc::rowFactors(findDesign(args[0]).row);
     for (int i = 0; i < calc::SizeCount; ++i)
         std::cout << (i ? "\t" : "") << factors[i];
     std::cout << '\n';
-    return std::cout ? 0 : 1;
 }
 
-int printPages()
+void printPages(const Args &)
 {
     for (const nec::Design &d : nec::designs())
         std::cout << d.key << '\t' << d.caption << '\n';
-    return std::cout ? 0 : 1;
 }
 
-int printChannels()
+void printChannels(const Args &)
 {
     for (int p = 1; p <= calc::ChannelCount; ++p)
         std::cout << p << '\t' << calc::channelName(p) << '\t' << calc::channelFrequency(p) << '\n';
-    return std::cout ? 0 : 1;
 }
 
 // The window's two grids of channel marks, as it lays them out: the metre band in columns 1–12 of
@@ -422,27 +514,24 @@ std::string currentAfterDoubleClick(int position)
         .ChannelName;
 }
 
-int printMeans(int argc, char **argv)
+void printMeans(const Args &args)
 {
-    if (argc < 3)
-        return bad("no channel given: name the channels marked, as \"TV-ch 21\" or \"21\"");
     Grids grids;
     constexpr std::string_view Prefix = "TV-ch ";
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string_view arg : args) {
         std::string_view digits = arg.starts_with(Prefix) ? arg.substr(Prefix.size()) : arg;
         int channel = -1;
         if (digits.empty() || digits.size() > 3 || !integer(digits, channel) || channel < 0) {
             for (int p = 1; p <= calc::ChannelCount; ++p)
                 if (calc::channelName(p) == arg)
-                    return bad(std::string(arg)
-                               + " cannot be marked: the grids hold television "
-                                 "channels alone");
-            return bad("unknown channel \"" + std::string(arg)
-                       + "\": a television channel as \"TV-ch 21\" or \"21\"");
+                    throw BadInput(std::string(arg)
+                                   + " cannot be marked: the grids hold television channels "
+                                     "alone");
+            throw BadInput("unknown channel \"" + std::string(arg)
+                           + "\": a television channel as \"TV-ch 21\" or \"21\"");
         }
         if (!grids.mark(channel))
-            return bad(std::string(arg) + " cannot be marked: " + Grids::range());
+            throw BadInput(std::string(arg) + " cannot be marked: " + Grids::range());
     }
     if (grids.VhfMarks.count() > 0)
         std::cout << "metre\t" << currentAfterDoubleClick(grids.VhfMarks.mean()) << '\n';
@@ -450,103 +539,84 @@ int printMeans(int argc, char **argv)
         std::cout << "decimetre\t"
                   << currentAfterDoubleClick(choice::uhfMeanPosition(grids.UhfMarks.mean()))
                   << '\n';
-    return std::cout ? 0 : 1;
+}
+
+// A subcommand: its name, the arguments it takes as its usage shows them and how many (most: -1
+// for no limit), and what it does.
+struct Subcommand {
+    std::string_view name, usage;
+    int least, most;
+    void (*run)(const Args &);
+};
+
+constexpr int Any = -1;
+constexpr Subcommand Subcommands[] = {
+    {"designs", "DIR [FACTOR]", 1, 2, writeDesigns},
+    {"deck",
+     "DESIGN CHANNEL [LETTER=FACTOR ...] [--lean] [--at RATIO ...] [--segments FACTOR] "
+     "[MOUNTING]",
+     2, Any, writeBuiltDeck},
+    {"sizes", "DESIGN CHANNEL [LETTER=FACTOR ...]", 2, Any, printSizes},
+    {"factors", "DESIGN", 1, 1, printFactors},
+    {"channels", "", 0, 0, printChannels},
+    {"pages", "", 0, 0, printPages},
+    {"mean", "CHANNEL ...", 1, Any, printMeans},
+    {"variant", "DESIGN POSITION A B C D E [--lean] [MOUNTING]", 7, Any, writeVariant},
+    {"dipole", "LENGTH DIAMETER [FACTOR]", 2, 3, writeDipole},
+    {"loop", "PERIMETER DIAMETER [FACTOR]", 2, 3, writeLoop},
+    {"reflector", "DRIVEN REFLECTOR SPACING DIAMETER", 4, 4, writeReflector},
+    {"quad", "MHZ DIAMETER DRIVEN REFLECTOR SPACING", 5, 5, writeQuad},
+};
+
+std::string usageLine(const Subcommand &command)
+{
+    return "nec_decks " + std::string(command.name)
+           + (command.usage.empty() ? "" : " " + std::string(command.usage));
+}
+
+// Every subcommand's usage, for a subcommand that is none of them.
+int usage()
+{
+    const char *lead = "usage: ";
+    for (const Subcommand &command : Subcommands) {
+        std::cerr << lead << usageLine(command) << '\n';
+        lead = "       ";
+    }
+    std::cerr << "MOUNTING: --height M --wire MM --spacing MM --gap MM --boom metal|insulated\n"
+                 "          --boom-diameter MM --mast MM\n";
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
+    const std::string_view name = argc > 1 ? argv[1] : "";
+    const auto command = std::find_if(std::begin(Subcommands), std::end(Subcommands),
+                                      [&](const Subcommand &c) { return c.name == name; });
+    if (command == std::end(Subcommands))
         return usage();
-    const std::string_view what = argv[1];
-    if (what == "deck")
-        return writeBuiltDeck(argc, argv);
-    if (what == "sizes")
-        return printSizes(argc, argv);
-    if (what == "factors")
-        return printFactors(argc, argv);
-    if (what == "channels")
-        return argc == 2 ? printChannels() : usage();
-    if (what == "pages")
-        return argc == 2 ? printPages() : usage();
-    if (what == "mean")
-        return printMeans(argc, argv);
-    if (argc < 3)
-        return usage();
-    double factor = 1;
-    if (what == "designs") {
-        if (argc > 4 || (argc == 4 && !number(argv[3], factor)))
-            return usage();
-        return writeDesigns(argv[2], factor * SegmentsPerWave);
+    const Args args(argv + 2, argv + argc);
+    const int count = argc - 2;
+    if (count < command->least || (command->most != Any && count > command->most)) {
+        std::cerr << "usage: " << usageLine(*command) << '\n';
+        return 2;
     }
-    if (what == "variant") {
-        std::array<double, calc::SizeCount> sizes{};
-        int position = 0;
-        const nec::Design *design = argc > 2 ? findDesign(argv[2]) : nullptr;
-        if (argc < 9 || !design || !integer(argv[3], position) || position < 1
-            || position > calc::ChannelCount)
-            return usage();
-        // To fractions of a millimetre: 2 % of a size of a few millimetres, as a builder's
-        // tolerance changes it.
-        for (int i = 0; i < calc::SizeCount; ++i)
-            if (!size(argv[4 + i], sizes[i]))
-                return usage();
-        nec::Mounting mounting;
-        bool lean = false;
-        for (int i = 9; i < argc; ++i) {
-            std::string error;
-            if (std::string_view(argv[i]) == "--lean")
-                lean = true;
-            else if (!readMounting(argc, argv, i, mounting, error))
-                return bad("\"" + std::string(argv[i]) + "\" is no mounting option");
-            if (!error.empty())
-                return bad(error);
-        }
-        nec::Model model;
-        try {
-            model = nec::designModel(*design, position, sizes, mounting);
-        } catch (const std::invalid_argument &e) {
-            return bad(e.what());
-        }
-        if (lean) {
-            model.halfSphere = true;
-            model.sweepCount = 0;
-        }
-        nec::segment(model, SegmentsPerWave);
-        nec::writeDeck(model, std::cout);
-        return std::cout ? 0 : 1;
+    try {
+        command->run(args);
+        // What standard output holds is written before the exit status says it is.
+        if (!std::cout.flush())
+            throw CannotWrite("cannot write standard output");
+        return 0;
+    } catch (const BadInput &e) {
+        std::cerr << "nec_decks: " << e.what() << '\n';
+        return 2;
+    } catch (const std::invalid_argument &e) {
+        // A mounting or size the design cannot take, as its model says.
+        std::cerr << "nec_decks: " << e.what() << '\n';
+        return 2;
+    } catch (const CannotWrite &e) {
+        std::cerr << "nec_decks: " << e.what() << '\n';
+        return 1;
     }
-    if (what == "quad") {
-        double mm[5] = {};
-        if (argc != 7)
-            return usage();
-        for (int i = 0; i < 5; ++i)
-            if (!number(argv[2 + i], mm[i]))
-                return usage();
-        nec::Model model =
-            nec::centredQuadModel(mm[0], mm[1] / 1000, mm[2] / 1000, mm[3] / 1000, mm[4] / 1000);
-        nec::segment(model, SegmentsPerWave);
-        nec::writeDeck(model, std::cout);
-        return std::cout ? 0 : 1;
-    }
-    double size = 0, diameter = 0;
-    if (what == "reflector") {
-        double reflector = 0, spacing = 0;
-        if (argc != 6 || !number(argv[2], size) || !number(argv[3], reflector)
-            || !number(argv[4], spacing) || !number(argv[5], diameter))
-            return usage();
-        nec::Model model = nec::reflectorModel(size, reflector, spacing, diameter);
-        nec::segment(model, SegmentsPerWave);
-        nec::writeDeck(model, std::cout);
-        return std::cout ? 0 : 1;
-    }
-    if ((what != "dipole" && what != "loop") || argc < 4 || argc > 5 || !number(argv[2], size)
-        || !number(argv[3], diameter) || (argc == 5 && !number(argv[4], factor)))
-        return usage();
-    nec::Model model = what == "dipole" ? nec::dipoleModel(size, diameter)
-                                        : nec::loopModel(size, diameter);
-    nec::segment(model, factor * SegmentsPerWave);
-    nec::writeDeck(model, std::cout);
-    return std::cout ? 0 : 1;
 }

@@ -8,6 +8,8 @@ nec_decks writes, as nec2c reads them.
 
 import csv
 import math
+import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -136,6 +138,63 @@ POSITIONS = [
     ("59", None),
 ]
 
+# Bad input, each case refused with exit status 2 and one line on standard error holding each of
+# its words, nothing on standard output and nothing written: (what, the arguments, the words).
+TV40 = ["yagi", "TV-ch 40"]
+BAD = [
+    ("an infinite height", ["deck", *TV40, "--height", "inf"], ["--height", "1000 m"]),
+    ("a height no mast reaches", ["deck", *TV40, "--height", "1e300"], ["--height", "1000 m"]),
+    ("a factor whose size in mm no int holds", ["sizes", *TV40, "A=1e12"], ["A=", "10"]),
+    ("a factor that is no number", ["deck", "quad3", "TV-ch 07", "C=nan"], ["C=", "10"]),
+    ("a wire thicker than any element's tube", ["deck", *TV40, "--wire", "150"],
+     ["--wire", "100 mm"]),
+    ("a boom tube of no size", ["deck", *TV40, "--boom", "metal", "--boom-diameter", "0"],
+     ["--boom-diameter", "100 mm"]),
+    ("a mast at no finite distance", ["deck", "z-antenna", "TV-ch 40", "--mast", "inf"],
+     ["--mast", "100000 mm"]),
+    ("a spacing below nothing", ["deck", *TV40, "--spacing", "-8"], ["--spacing"]),
+    ("a ratio of no frequency", ["deck", *TV40, "--at", "0"], ["--at", "0.1", "10"]),
+    ("segments beyond any convergence check", ["deck", *TV40, "--segments", "100"],
+     ["--segments", "10"]),
+    ("an infinite segment factor, before the folder is made", ["designs", "decks", "inf"],
+     ["FACTOR", "10"]),
+    ("a feed gap past the squares' corners", ["deck", "z-antenna", "TV-ch 40", "--gap", "100"],
+     ["gap", "corners"]),
+    ("a feed gap over a third of the fed side", ["deck", "quad3", "TV-ch 40", "--gap", "42"],
+     ["gap", "125 mm"]),
+    ("a metal boom as wide as the elements it passes through",
+     ["deck", "quad3", "WIFI-802.11a,n", "--boom", "metal"], ["boom", "20 mm"]),
+    ("a number after --lean, which takes none", ["deck", *TV40, "--at", "0.9", "--lean", "1.2"],
+     ["--lean", "1.2"]),
+    ("an --at ended by an option before any ratio", ["deck", *TV40, "--at", "--lean"], ["--at"]),
+    ("an unknown option", ["deck", *TV40, "--bogus"], ["--bogus"]),
+    ("a negative size", ["variant", "yagi", "32", "263", "300", "332", "69", "-98"], ["E", "0"]),
+    ("a variant past the last channel", ["variant", "yagi", "59", "263", "300", "332", "69", "98"],
+     ["59"]),
+    ("an infinitely long dipole", ["dipole", "inf", "0.001"], ["LENGTH", "10"]),
+    ("a loop's wire that is no number", ["loop", "1", "nan"], ["DIAMETER", "0.5"]),
+    ("a quad at no frequency", ["quad", "0", "1.6", "2670", "2801", "1529"], ["MHZ"]),
+]
+
+# Each subcommand, with arguments too few or too many for it: its own usage, on one line.
+SUBCOMMANDS = [
+    ("designs", []), ("deck", ["yagi"]), ("sizes", ["yagi"]), ("factors", []),
+    ("channels", ["1"]), ("pages", ["1"]), ("mean", []), ("variant", ["yagi", "32", "1"]),
+    ("dipole", ["0.5"]), ("loop", ["1", "0.001", "1", "1"]), ("reflector", ["0.5", "0.5"]),
+    ("quad", ["28", "1.6", "2670", "2801"]),
+]
+
+# The widest feed gap each design holds, by hand, in m from its sizes A and B: the loops' and the
+# folded dipole's fed side B holds the gap and as much wire either side, B/3. The two squares (side
+# A, half-diagonal d = A/√2) begin each side from the gap's end (g/2, 0) to the corner (d, d) with
+# a piece g long, which ends short of the corner while g² < (d − g/2)² + d², that is while
+# 0.75 g² + d g − 2 d² < 0: g < d (√7 − 1) / 1.5.
+WIDEST_GAP = {
+    "quad3": lambda a, b: b / 3,
+    "yagi": lambda a, b: b / 3,
+    "z-antenna": lambda a, b: a / math.sqrt(2) * (math.sqrt(7) - 1) / 1.5,
+}
+
 DECKS_TOOL = "nec_decks"
 
 
@@ -199,7 +258,87 @@ class Decks(unittest.TestCase):
                     self.assertEqual((run.returncode, len(run.stderr.splitlines()), run.stdout),
                                      (2, 1, ""), run.stderr)
 
+    def test_the_widest_feed_gap_is_written_and_a_wider_one_refused(self):
+        for design, widest in WIDEST_GAP.items():
+            a, b = (mm / 1000 for mm in self.decks.sizes(design, "TV-ch 40")[:2])
+            gap = widest(a, b)
+            with self.subTest(design, widest_mm=gap * 1000):
+                deck = self.dir / "gap.nec"
+                deck.write_text(self.decks.deck(design, "TV-ch 40",
+                                                mounting={"gap": 0.99 * gap * 1000}))
+                wires, source = read_deck(deck)
+                _, segment = source_point(wires, source)
+                self.assertAlmostEqual(segment, 0.99 * gap, delta=0.02 * gap)
+                if design == "z-antenna":
+                    corner = a / math.sqrt(2)
+                    self.assertLessEqual(max(abs(p[1]) for w in wires.values() for p in w[:2]),
+                                         corner + MM, "a wire past the squares' side corners")
+                with self.assertRaises(nec.DecksError):
+                    self.decks.deck(design, "TV-ch 40", mounting={"gap": 1.01 * gap * 1000})
+
+
+def run_in(folder, args, **kwargs):
+    return subprocess.run([DECKS_TOOL, *args], capture_output=True, text=True, cwd=folder,
+                          **kwargs)
+
+
+class BadInput(unittest.TestCase):
+    def assert_one_line(self, done, status, words):
+        self.assertEqual((done.returncode, len(done.stderr.splitlines()), done.stdout),
+                         (status, 1, ""), done.stderr)
+        for word in words:
+            self.assertIn(word, done.stderr)
+
+    def test_bad_input_is_refused_with_one_line_and_nothing_written(self):
+        for what, args, words in BAD:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                self.assert_one_line(run_in(folder, args), 2, words)
+                self.assertEqual(list(Path(folder).iterdir()), [], "written")
+
+    def test_a_subcommand_with_the_wrong_number_of_arguments_gets_its_usage(self):
+        for name, args in SUBCOMMANDS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                self.assert_one_line(run_in(folder, [name, *args]), 2,
+                                     [f"usage: nec_decks {name}"])
+
+    def test_an_unknown_subcommand_gets_the_usage_of_every_one(self):
+        done = run_in(None, ["bogus"])
+        self.assertEqual((done.returncode, done.stdout), (2, ""), done.stderr)
+        named = [words[words.index("nec_decks") + 1] for words in map(str.split,
+                 done.stderr.splitlines()) if "nec_decks" in words]
+        self.assertEqual(named, [name for name, _ in SUBCOMMANDS], done.stderr)
+
+    def test_what_cannot_be_written_fails_with_one_line(self):
+        # (what, the working folder's files before as {name: text, or None for a folder}, what
+        # standard output is, the arguments, the words of the one line)
+        full = Path("/dev/full")
+        cases = [("a folder inside a file", {"file": "not a folder"}, None,
+                  ["designs", "file/decks"], ["file/decks"]),
+                 ("a deck's name taken by a folder", {"decks/quad3-1.nec/": None}, None,
+                  ["designs", "decks"], ["decks/quad3-1.nec"]),
+                 ("the index's name taken by a folder", {"decks/index.tsv/": None}, None,
+                  ["designs", "decks"], ["decks/index.tsv"]),
+                 ("standard output on a full disk", {}, full, ["channels"], ["standard output"])]
+        for what, contents, stdout, args, words in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                if stdout and not stdout.exists():
+                    self.skipTest(f"no {stdout} here")
+                for name, text in contents.items():
+                    path = Path(folder, name)
+                    if text is None:
+                        path.mkdir(parents=True)
+                    else:
+                        path.write_text(text)
+                with open(stdout or os.devnull, "w") as out:
+                    done = subprocess.run([DECKS_TOOL, *args], stdout=out, stderr=subprocess.PIPE,
+                                          text=True, cwd=folder)
+                self.assertEqual((done.returncode, len(done.stderr.splitlines())), (1, 1),
+                                 done.stderr)
+                for word in words:
+                    self.assertIn(word, done.stderr)
+
 
 if __name__ == "__main__":
-    DECKS_TOOL = sys.argv[1]
+    # Absolute: the cases of bad input run in folders of their own.
+    DECKS_TOOL = os.path.abspath(shutil.which(sys.argv[1]) or sys.argv[1])
     unittest.main(argv=sys.argv[:1], verbosity=2)

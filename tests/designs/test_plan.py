@@ -51,6 +51,8 @@ BAD = [
     ("an unknown option", ["--bogus", "21"]),
     ("a mast below the ground", ["--height", "-1", "21"]),
     ("a height that is no number", ["--height", "x", "21"]),
+    ("a mast higher than any tower", ["--height", "1e300", "21"]),
+    ("a tube thicker than any element's", ["--wire", "150", "21"]),
     ("no wire at all", ["--wire", "0", "21"]),
     ("a folded dipole whose conductors would touch", ["--wire", "40", "21"]),
 ]
