@@ -121,7 +121,7 @@ def published_table(decks, nec2c):
         published = k / mhz * FEET / wave
         model = resonant_perimeter(decks, nec2c, CEBIK_WIRE / wave)
         lines.append(f"| {mhz:g} | {CEBIK_WIRE / wave:.5f} | {published:.4f} | {model:.4f} | "
-                     f"{_signed(100 * (model / published - 1), 2)} % |")
+                     f"{signed(100 * (model / published - 1), 2)} % |")
     return lines
 
 
@@ -245,7 +245,9 @@ def study(decks, nec2c, jobs):
     return cases
 
 
-def _signed(value, digits):
+def signed(value, digits):
+    """value with its sign, a minus sign "−" and none on a zero, as the doc and the plan print
+    a change."""
     text = f"{value:+.{digits}f}"
     return (text[1:] if float(text) == 0 else text).replace("-", "−")
 
@@ -267,8 +269,8 @@ def moves_table(cases, channel):
             f"{'+' if r.impedance.imag >= 0 else '−'} j{abs(r.impedance.imag):.1f} | "
             f"{r.swr(line):.2f} | {r.forward:.2f} | "
             + ("—" if faces else f"{r.front_to_back:.1f}") + " | "
-            f"{_signed(r.swr(line) - r0.swr(line), 2)} | {_signed(r.forward - r0.forward, 2)} | "
-            + ("—" if faces else _signed(r.front_to_back - r0.front_to_back, 1)) + " |")
+            f"{signed(r.swr(line) - r0.swr(line), 2)} | {signed(r.forward - r0.forward, 2)} | "
+            + ("—" if faces else signed(r.front_to_back - r0.front_to_back, 1)) + " |")
     return lines
 
 
@@ -283,12 +285,12 @@ def correction_table(cases):
             continue
         r, r0 = c.restored, ref[(c.design, c.channel)]
         cells = ["—" if x not in c.scales else "none" if c.scales[x] is None
-                 else _signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
+                 else signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
         fb = ("—" if serving.both_faces(c.design)
-              else _signed(r.front_to_back - r0.front_to_back, 1))
+              else signed(r.front_to_back - r0.front_to_back, 1))
         lines.append(f"| {c.caption} | {c.channel} | {c.diameter:g} | " + " | ".join(cells)
-                     + f" | {_signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)} % | "
-                     f"{_signed(r.forward - r0.forward, 2)} | {fb} |")
+                     + f" | {signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)} % | "
+                     f"{signed(r.forward - r0.forward, 2)} | {fb} |")
     return lines
 
 

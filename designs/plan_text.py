@@ -5,6 +5,7 @@ import io
 import math
 import textwrap
 
+import conductor
 import serving
 
 CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm",
@@ -94,7 +95,7 @@ def mounting_text(answer, captions):
         for band, (b, found) in answer.corrections.items():
             cells = []
             for d, correction in found.items():
-                letters = [f"{k} {100 * (v / p - 1):+.1f} %" if v is not None else
+                letters = [f"{k} {conductor.signed(100 * (v / p - 1), 1)} %" if v is not None else
                            f"{k} none found, as the program sizes it"
                            for k, (p, v) in sorted(correction.items())]
                 cells.append(f"{captions[d]} " + (", ".join(letters) if letters else "none"))

@@ -199,8 +199,9 @@ class WireCorrection(unittest.TestCase):
         found = re.search(r"The correction on the decimetre band, found at TV-ch 40, of the "
                           rf"program's size: .*?{re.escape(caption)} ([^;]*)", text)
         self.assertIsNotNone(found, done.stdout)
+        # A change is signed with "−" or "+", and a zero with neither.
         percent = {x: float(v.replace("−", "-"))
-                   for x, v in re.findall(r"([A-E]) ([-+−]\d+\.\d) %", found.group(1))}
+                   for x, v in re.findall(r"([A-E]) ([−+]?\d+\.\d) %", found.group(1))}
         self.assertEqual(sorted(percent), ["A", "B", "C"], found.group(0))
         with self.subTest("the signs"):
             # The director rod cut shorter, the reflector rod longer: test_conductor.py says why.
