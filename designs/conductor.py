@@ -1,7 +1,7 @@
 """The builder's conductor: each design built with the program's sizes in wire or tube of another
 diameter than the model's, what that does to its match and its front-to-back ratio, and the
-correction to its element sizes, letter by letter, that brings it back to what it does in 2 mm
-wire, found by the model."""
+correction to its element sizes, letter by letter, that brings it back to what it does in the
+model's own wire for its band (model_wire: the wire nec_decks builds it of), found by the model."""
 
 import concurrent.futures
 from dataclasses import dataclass
@@ -9,8 +9,7 @@ from dataclasses import dataclass
 import nec
 import serving
 
-DIAMETERS = [1, 2, 4, 6, 10, 12]   # mm, of wire or tube
-REFERENCE = 2                      # mm: the wire the corrections bring the antenna back to
+DIAMETERS = [1, 2, 4, 6, 10, 12]   # mm, of wire or tube; each channel's own wire among them
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 
 # The letters that size a parasitic element, and its kind: a straight rod or a square loop, as
@@ -33,6 +32,13 @@ FEED_GAP, LIGHT_SPEED = 0.02, 299.792458
 
 def position(decks, channel):
     return next(p for p, name, _ in decks.channels() if name == channel)
+
+
+def model_wire(decks, design, channel):
+    """The diameter in mm of the wire that nec_decks builds the design of for channel (a name)
+    when no conductor is given: the one the program's sizes are modelled in, and the one a
+    correction brings the antenna back to."""
+    return nec.wire_mm(decks.deck(design, channel, lean=True))
 
 
 def built_in(decks, design, channel, wire):
@@ -86,11 +92,11 @@ def solve(f, target):
     return None
 
 
-def element_scale(decks, nec2c, kind, size, wire, wave):
+def element_scale(decks, nec2c, kind, size, wire, wave, reference):
     """The scale of a parasitic element of this kind and size (wavelengths) that gives it, in
-    wire mm, the self-reactance it has in REFERENCE mm wire: where that is zero, the ratio of the
+    wire mm, the self-reactance it has in reference mm wire: where that is zero, the ratio of the
     two resonant sizes. None where no size within BOUNDS does it."""
-    target = self_reactance(decks, nec2c, kind, size, REFERENCE / 1000 / wave)
+    target = self_reactance(decks, nec2c, kind, size, reference / 1000 / wave)
     return solve(lambda s: self_reactance(decks, nec2c, kind, s * size, wire / 1000 / wave),
                  target)
 
@@ -121,7 +127,7 @@ def published_table(decks, nec2c):
         published = k / mhz * FEET / wave
         model = resonant_perimeter(decks, nec2c, CEBIK_WIRE / wave)
         lines.append(f"| {mhz:g} | {CEBIK_WIRE / wave:.5f} | {published:.4f} | {model:.4f} | "
-                     f"{_signed(100 * (model / published - 1), 2)} % |")
+                     f"{signed(100 * (model / published - 1), 2)} % |")
     return lines
 
 
@@ -148,16 +154,17 @@ def parasitic_scales(decks, nec2c, design, channel, wire, sizes=None):
     """{letter: scale} of the design's parasitic elements, as restore() finds them."""
     wave = wavelength(decks, channel)
     sizes = sizes or decks.sizes(design, channel)
+    reference = model_wire(decks, design, channel)
     return {letter: element_scale(decks, nec2c, kind,
                                   sizes["ABCDE".index(letter)] / 1000 * PERIMETER[kind] / wave,
-                                  wire, wave)
+                                  wire, wave, reference)
             for letter, kind in PARASITIC[design].items()}
 
 
 def restore(decks, nec2c, design, channel, target, wire, sizes=None, scales=None):
     """The correction, as a scale of each letter that sizes an element, that brings the design
-    built for channel in wire mm back to target (the same in REFERENCE mm): each parasitic
-    element given the self-reactance it has in REFERENCE wire, as its textbook kind alone shows
+    built for channel in wire mm back to target (the same in the model's own wire): each parasitic
+    element given the self-reactance it has in that wire, as its textbook kind alone shows
     it (scales, if given), and the fed one cut to give target's feed reactance. {letter: scale},
     and the result that the corrected antenna gives."""
     sizes = sizes or decks.sizes(design, channel)
@@ -170,12 +177,11 @@ def restore(decks, nec2c, design, channel, target, wire, sizes=None, scales=None
 
 def corrected_factors(decks, nec2c, design, channel, wire):
     """For a builder's plan: the factors (wavelengths) of the design's letters that bring it,
-    built for channel in wire mm across, back to what the program's sizes do in REFERENCE mm
-    wire. {letter: factor} for the element letters alone, None for a letter that no size within
-    BOUNDS brings back."""
+    built for channel in wire mm across, back to what the program's sizes do in the model's own
+    wire there. {letter: factor} for the element letters alone, None for a letter that no size
+    within BOUNDS brings back."""
     pos = position(decks, channel)
-    target = run(decks, nec2c, design, pos, decks.sizes(design, channel),
-                 built_in(decks, design, channel, REFERENCE))
+    target = run(decks, nec2c, design, pos, decks.sizes(design, channel), None)
     scales, _ = restore(decks, nec2c, design, channel, target, wire)
     factors = decks.factors(design)
     return {letter: None if s is None else factors["ABCDE".index(letter)] * s
@@ -202,7 +208,8 @@ class Case:
     diameter: float
     sizes: list
     result: nec.Result          # the program's sizes in this conductor
-    scales: dict = None         # the correction back to REFERENCE, letter -> scale
+    reference: float            # mm, the model's own wire at the channel
+    scales: dict = None         # the correction back to reference, letter -> scale
     restored: nec.Result = None
 
 
@@ -211,17 +218,18 @@ def study(decks, nec2c, jobs):
              for d in DIAMETERS]
     sizes = {(key, ch): decks.sizes(key, ch) for key, _ in decks.pages() for ch in CHANNELS}
     positions = {ch: position(decks, ch) for ch in CHANNELS}
+    wires = {(key, ch): model_wire(decks, key, ch) for key, _ in decks.pages() for ch in CHANNELS}
 
     def program(item):
         key, caption, channel, d = item
         s = sizes[(key, channel)]
         return Case(key, caption, channel, d, s,
                     run(decks, nec2c, key, positions[channel], s,
-                        built_in(decks, key, channel, d)))
+                        built_in(decks, key, channel, d)), wires[(key, channel)])
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         cases = list(pool.map(program, items))
-    reference = {(c.design, c.channel): c.result for c in cases if c.diameter == REFERENCE}
-    others = [c for c in cases if c.diameter != REFERENCE]
+    reference = {(c.design, c.channel): c.result for c in cases if c.diameter == c.reference}
+    others = [c for c in cases if c.diameter != c.reference]
     # Every parasitic element's search on its own, then every fed one's: enough separate runs
     # to keep every core busy.
     elements = [(c, letter, kind) for c in others for letter, kind in PARASITIC[c.design].items()]
@@ -230,7 +238,7 @@ def study(decks, nec2c, jobs):
         c, letter, kind = item
         wave = wavelength(decks, c.channel)
         size = c.sizes["ABCDE".index(letter)] / 1000 * PERIMETER[kind] / wave
-        return element_scale(decks, nec2c, kind, size, c.diameter, wave)
+        return element_scale(decks, nec2c, kind, size, c.diameter, wave, c.reference)
 
     def correct(case):
         case.scales, case.restored = restore(decks, nec2c, case.design, case.channel,
@@ -245,19 +253,21 @@ def study(decks, nec2c, jobs):
     return cases
 
 
-def _signed(value, digits):
+def signed(value, digits):
+    """value with its sign, a minus sign "−" and none on a zero, as the doc and the plan print
+    a change."""
     text = f"{value:+.{digits}f}"
     return (text[1:] if float(text) == 0 else text).replace("-", "−")
 
 
 def moves_table(cases, channel):
     """The program's sizes in each conductor: the match and the F/B, and how far they move from
-    the reference wire."""
+    the model's own wire."""
     head = ["Design", "Conductor, mm", "Z, Ω", "SWR, line", "Gain, dBi", "F/B, dB",
             "ΔSWR", "ΔGain, dB", "ΔF/B, dB"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     mine = [c for c in cases if c.channel == channel]
-    ref = {c.design: c.result for c in mine if c.diameter == REFERENCE}
+    ref = {c.design: c.result for c in mine if c.diameter == c.reference}
     for c in mine:
         r, r0 = c.result, ref[c.design]
         line = serving.line(c.design)
@@ -267,28 +277,28 @@ def moves_table(cases, channel):
             f"{'+' if r.impedance.imag >= 0 else '−'} j{abs(r.impedance.imag):.1f} | "
             f"{r.swr(line):.2f} | {r.forward:.2f} | "
             + ("—" if faces else f"{r.front_to_back:.1f}") + " | "
-            f"{_signed(r.swr(line) - r0.swr(line), 2)} | {_signed(r.forward - r0.forward, 2)} | "
-            + ("—" if faces else _signed(r.front_to_back - r0.front_to_back, 1)) + " |")
+            f"{signed(r.swr(line) - r0.swr(line), 2)} | {signed(r.forward - r0.forward, 2)} | "
+            + ("—" if faces else signed(r.front_to_back - r0.front_to_back, 1)) + " |")
     return lines
 
 
 def correction_table(cases):
     """The correction per letter and diameter, in per cent of the program's size, and what is
-    left of the difference from the reference wire once it is made."""
+    left of the difference from the model's own wire once it is made."""
     lines = ["| Design | Channel | Conductor, mm | Correction: A | B | C | "
              "Left: R | Gain, dB | F/B, dB |", "|---|---|---|---|---|---|---|---|---|"]
-    ref = {(c.design, c.channel): c.result for c in cases if c.diameter == REFERENCE}
+    ref = {(c.design, c.channel): c.result for c in cases if c.diameter == c.reference}
     for c in cases:
         if c.scales is None:
             continue
         r, r0 = c.restored, ref[(c.design, c.channel)]
         cells = ["—" if x not in c.scales else "none" if c.scales[x] is None
-                 else _signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
+                 else signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
         fb = ("—" if serving.both_faces(c.design)
-              else _signed(r.front_to_back - r0.front_to_back, 1))
+              else signed(r.front_to_back - r0.front_to_back, 1))
         lines.append(f"| {c.caption} | {c.channel} | {c.diameter:g} | " + " | ".join(cells)
-                     + f" | {_signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)} % | "
-                     f"{_signed(r.forward - r0.forward, 2)} | {fb} |")
+                     + f" | {signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)} % | "
+                     f"{signed(r.forward - r0.forward, 2)} | {fb} |")
     return lines
 
 

@@ -262,8 +262,9 @@ def add_plan(p):
                    "height; default: free space)")
     p.add_argument("--wire", type=float, metavar="MM",
                    help="size the antennas for the builder's wire or tube, MM across: each "
-                   "design's sizes corrected to do what the program's sizes do in 2 mm wire "
-                   "(default: the model's own wire, uncorrected)")
+                   "design's sizes corrected to do what the program's sizes do in the model's "
+                   "own wire, 6 mm on the metre band and 2 mm on the decimetre band, and left as "
+                   "they are where MM is that wire (default: the model's wire)")
     p.add_argument("--optimise", action="store_true",
                    help="where the recorded variants need more than one antenna for a band, or "
                    "give it less than 6 dBi, also tune each design for the site (scipy's "

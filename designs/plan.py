@@ -8,6 +8,7 @@ import math
 from dataclasses import dataclass, field
 
 import built
+import conductor
 import feeds
 import nec
 import serving
@@ -28,7 +29,6 @@ class Mounting:
 
     def of(self, decks, design, channel):
         """nec.Decks.deck's mounting for the design built for the channel (a name)."""
-        import conductor
         out = {} if self.wire is None else conductor.built_in(decks, design, channel, self.wire)
         if self.height is not None:
             out["height"] = self.height
@@ -37,11 +37,12 @@ class Mounting:
     def corrections(self, decks, nec2c, jobs, designs, channel):
         """With a wire, each design's correction for it, found at channel (a name) by
         conductor.corrected_factors: {design: {letter: (program factor, corrected factor)}},
-        a letter it cannot correct (None) left out; {} without one."""
+        a letter it cannot correct (None) left out; {} without one, and where the wire is the
+        model's own there (the program's sizes are what it is corrected back to)."""
         if self.wire is None:
             return {}
         import concurrent.futures
-        import conductor
+        designs = [d for d in designs if conductor.model_wire(decks, d, channel) != self.wire]
 
         def find(design):
             program = decks.factors(design)
@@ -67,7 +68,9 @@ class Answer:
     optimised: dict = field(default_factory=dict)   # band -> (Channel built for, {design: factors})
     mounting: Mounting = Mounting()
     # band -> (Channel the correction was found at, {design: conductor correction}), with a wire
+    # other than the model's own there
     corrections: dict = field(default_factory=dict)
+    model_wires: dict = field(default_factory=dict)     # band -> the model's own wire, mm
 
 
 def reason(design_captions, options, name):
@@ -207,11 +210,12 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
     runner = Runner(decks, nec2c, jobs, lambda d, c: mounting.of(decks, d, c))
     try:
         by_band = bands_of(marked)
-        corrections = {}
+        corrections, model_wires = {}, {}
         for band in by_band:
             found = mounting.corrections(decks, nec2c, jobs, designs, means[band])
             if found:
                 corrections[band] = (names[means[band]], found)
+            model_wires[band] = conductor.model_wire(decks, designs[0], means[band])
         window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
                        for band in by_band for d in designs]
         runner.start(window_runs)
@@ -244,7 +248,7 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
         plan = Plan([o for p in chosen for o in p.options],
                     {n: o for p in chosen for n, o in p.assigned.items()})
         return Answer(marked, window, plan, unservable, len(runner.real), runner.runs, optimised,
-                      mounting, corrections)
+                      mounting, corrections, model_wires)
     finally:
         runner.close()
 

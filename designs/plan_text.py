@@ -5,6 +5,7 @@ import io
 import math
 import textwrap
 
+import conductor
 import serving
 
 CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm",
@@ -29,7 +30,7 @@ def antennas(answer, decks, velocity):
         a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, velocity,
                             answer.mounting)
         a.channels = [o.figures[m.name] for m in answer.marked if m.name in o.figures]
-        if answer.mounting.wire is not None:
+        if c.built.band in answer.corrections:
             plain = next(v for v in plan.variants(c.design) if v.name == c.variant.name)
             a.uncorrected = decks.sizes(c.design, c.built.name, plain.as_dict())
         out.append(a)
@@ -86,21 +87,30 @@ def mounting_text(answer, captions):
     where = ("Modelled in free space" if m.height is None else
              f"Modelled over average ground at {m.height:g} m (the boom's height)")
     if m.wire is None:
-        lines = [wrap(where + ", in the model's own wire.")]
-    else:
-        lines = [wrap(where + f", in {m.wire:g} mm wire or tube: each design's factors corrected "
-                      "so that it does what the program's sizes do in 2 mm wire; every figure "
-                      "below is a run in the builder's wire.")]
-        for band, (b, found) in answer.corrections.items():
-            cells = []
-            for d, correction in found.items():
-                letters = [f"{k} {100 * (v / p - 1):+.1f} %" if v is not None else
-                           f"{k} none found, as the program sizes it"
-                           for k, (p, v) in sorted(correction.items())]
-                cells.append(f"{captions[d]} " + (", ".join(letters) if letters else "none"))
-            lines.append(wrap(f"The correction on the {band} band, found at {b.name}, of the "
-                              "program's size: "
-                              + "; ".join(cells) + "."))
+        return [wrap(where + ", in the model's own wire."), ""]
+    own = [band for band in answer.model_wires if band not in answer.corrections]
+    if not answer.corrections:
+        return [wrap(where + f", in {m.wire:g} mm wire or tube, the model's own wire on the "
+                     + " and the ".join(own) + " band: the program's sizes need no correction."),
+                ""]
+    lines = [wrap(where + f", in {m.wire:g} mm wire or tube: each design's factors corrected so "
+                  "that it does what the program's sizes do in the model's own wire ("
+                  + ", ".join(f"{answer.model_wires[band]:g} mm on the {band} band"
+                              for band in answer.corrections)
+                  + "); every figure below is a run in the builder's wire.")]
+    for band, (b, found) in answer.corrections.items():
+        cells = []
+        for d, correction in found.items():
+            letters = [f"{k} {conductor.signed(100 * (v / p - 1), 1)} %" if v is not None else
+                       f"{k} none found, as the program sizes it"
+                       for k, (p, v) in sorted(correction.items())]
+            cells.append(f"{captions[d]} " + (", ".join(letters) if letters else "none"))
+        lines.append(wrap(f"The correction on the {band} band, found at {b.name}, of the "
+                          "program's size: "
+                          + "; ".join(cells) + "."))
+    for band in own:
+        lines.append(wrap(f"On the {band} band {m.wire:g} mm is the model's own wire: its "
+                          "antennas are uncorrected."))
     return lines + [""]
 
 

@@ -64,50 +64,58 @@ class Resonance(unittest.TestCase):
 
 
 # (design, channel, conductor in mm, the way each parasitic element's correction goes) for the
-# design in thicker conductor brought back to itself in 2 mm wire. A thicker conductor has a lower
-# characteristic impedance, so an element's reactance changes less steeply with its size; and its
-# resonance moves, a rod's to a shorter length, a loop's to a larger perimeter. Each parasitic
-# element is given back the self-reactance it has in 2 mm wire (its reactance rising with its
-# size):
+# design in another conductor brought back to itself in the model's own wire: 2 mm on the
+# decimetre band, 6 mm tube on the metre band. A thicker conductor has a lower characteristic
+# impedance, so an element's reactance changes less steeply with its size; and its resonance
+# moves, a rod's to a shorter length, a loop's to a larger perimeter. Each parasitic element is
+# given back the self-reactance it has in the model's wire (its reactance rising with its size).
+# Built thicker than the model's wire:
 # - a director rod, short of resonance and capacitive: both effects make it less so, so it is cut
-#   shorter, and by much (the Волн. канал's A −5.4 %: alone, −116 j Ω in 2 mm, −79 j Ω in 6 mm);
+#   shorter, and by much (the Волн. канал's A at TV-ch 40 in 6 mm −7.6 %: alone, −76 j Ω in 2 mm,
+#   −42 j Ω in 6 mm);
 # - a reflector rod, long of resonance and inductive: the earlier resonance would make it more so,
-#   the flatter reactance less so, and the flatter wins, so it is cut longer, by little (C +1.2 %:
-#   +112 j Ω, +102 j Ω);
+#   the flatter reactance less so, and the flatter wins, so it is cut longer, by little (C +2.6 %:
+#   +99 j Ω, +83 j Ω);
 # - a director loop, small and capacitive: the later resonance would make it more so, the flatter
-#   reactance less so, and the flatter wins, so its side is cut shorter (the 3-рамка's A −4.0 %:
-#   −368 j Ω, −309 j Ω);
+#   reactance less so, and the flatter wins, so its side is cut shorter (the 3-рамка's A at TV-ch 40
+#   in 4 mm −3.9 %: −300 j Ω, −259 j Ω);
 # - a reflector loop, large and inductive: both make it less so, so its side is cut longer, by much
-#   (C +6.3 %: +409 j Ω, +251 j Ω).
+#   (C +7.6 %: +232 j Ω, +133 j Ω).
+# Built thinner, in 2 mm wire on the metre band, each goes the other way (the Волн. канал's A at
+# TV-ch 07 +4.2 %: −79 j Ω in 6 mm, −116 j Ω in 2 mm; the 3-рамка's C −5.1 %: +251 j Ω, +409 j Ω).
 # The fed element is cut last, for the feed reactance alone, through its couplings to the others as
 # well as its own conductor: no rule gives its way (the same folded dipole is cut 0.1 % shorter
-# for TV-ch 07 and 0.6 % longer for TV-ch 40 in 6 mm), so the feed reactance is what is checked.
-CORRECTIONS = [("yagi", "TV-ch 07", 6, {"A": "shorter", "C": "longer"}),
-               ("quad3", "TV-ch 07", 6, {"A": "shorter", "C": "longer"})]
+# for TV-ch 07 in 2 mm and 0.6 % longer for TV-ch 40 in 6 mm), so the feed reactance is what is
+# checked.
+CORRECTIONS = [("yagi", "TV-ch 40", 6, {"A": "shorter", "C": "longer"}),
+               ("quad3", "TV-ch 40", 4, {"A": "shorter", "C": "longer"}),
+               ("yagi", "TV-ch 07", 2, {"A": "longer", "C": "shorter"}),
+               ("quad3", "TV-ch 07", 2, {"A": "longer", "C": "shorter"})]
 
 
 class Correction(unittest.TestCase):
-    def test_the_correction_undoes_a_thicker_conductor(self):
+    def test_the_correction_undoes_another_conductor(self):
         decks = nec.Decks(DECKS_TOOL)
         for design, channel, wire, ways in CORRECTIONS:
             with self.subTest(f"{design} {channel} in {wire} mm"):
                 pos = conductor.position(decks, channel)
                 sizes = decks.sizes(design, channel)
-                target = conductor.run(decks, NEC2C, design, pos, sizes,
-                                       conductor.built_in(decks, design, channel, 2))
-                thick = conductor.run(decks, NEC2C, design, pos, sizes,
+                own = nec.wire_mm(decks.deck(design, channel, lean=True))
+                target = conductor.run(decks, NEC2C, design, pos, sizes, None)
+                other = conductor.run(decks, NEC2C, design, pos, sizes,
                                       conductor.built_in(decks, design, channel, wire))
                 scales, restored = conductor.restore(decks, NEC2C, design, channel, target, wire)
-                print(f"{design} {channel}: scales {scales}; Z {target.impedance} in 2 mm, "
-                      f"{thick.impedance} in {wire} mm, {restored.impedance} corrected")
+                print(f"{design} {channel}: scales {scales}; Z {target.impedance} in the model's "
+                      f"{own:g} mm, {other.impedance} in {wire} mm, {restored.impedance} "
+                      "corrected")
                 self.assertNotIn(None, scales.values())
-                self.assertEqual({x: "shorter" if s < 1 else "longer"
+                self.assertEqual({x: "shorter" if s < 1 else "longer" if s > 1 else "as it is"
                                   for x, s in scales.items() if x in ways}, ways)
                 self.assertLess(abs(restored.impedance.imag - target.impedance.imag), 1.0)
                 self.assertLess(abs(restored.impedance - target.impedance),
-                                abs(thick.impedance - target.impedance))
+                                abs(other.impedance - target.impedance))
                 self.assertLess(abs(restored.front_to_back - target.front_to_back),
-                                abs(thick.front_to_back - target.front_to_back))
+                                abs(other.front_to_back - target.front_to_back))
 
 
 if __name__ == "__main__":

@@ -201,8 +201,9 @@ class WireCorrection(unittest.TestCase):
         found = re.search(r"The correction on the decimetre band, found at TV-ch 40, of the "
                           rf"program's size: .*?{re.escape(caption)} ([^;]*)", text)
         self.assertIsNotNone(found, done.stdout)
+        # A change is signed with "−" or "+", and a zero with neither.
         percent = {x: float(v.replace("−", "-"))
-                   for x, v in re.findall(r"([A-E]) ([-+−]\d+\.\d) %", found.group(1))}
+                   for x, v in re.findall(r"([A-E]) ([−+]?\d+\.\d) %", found.group(1))}
         self.assertEqual(sorted(percent), ["A", "B", "C"], found.group(0))
         with self.subTest("the signs"):
             # The director rod cut shorter, the reflector rod longer: test_conductor.py says why.
@@ -232,6 +233,39 @@ class WireCorrection(unittest.TestCase):
                 self.assertLess(off["corrected"], self.TOLERANCE, evidence)
                 # The thick tube does move it: else the check above would hold of anything.
                 self.assertGreater(off["uncorrected"], self.TOLERANCE, evidence)
+
+
+class ModelWire(unittest.TestCase):
+    """--wire with the model's own wire for the band, 6 mm tube on the metre band and 2 mm on the
+    decimetre one, is the plan without it: the correction brings an antenna back to what the
+    program's sizes do in that wire, so there is nothing to correct. A plan corrected towards
+    another wire (2 mm on the metre band, say) builds other antennas and fails here."""
+
+    SITES = [("6", ["5", "9"]), ("2", ["39", "40", "41"])]
+
+    def test_the_model_s_own_wire_is_the_plain_plan(self):
+        for wire, marked in self.SITES:
+            with self.subTest(f"--wire {wire} {' '.join(marked)}"):
+                for form in (["--csv"], []):
+                    plain = run_plan(*form, *marked)
+                    done = run_plan(*form, "--wire", wire, *marked)
+                    self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+                    if form:
+                        self.assertEqual(done.stdout, plain.stdout)
+                        continue
+                    # The text differs in its first paragraph alone, which names the wire given.
+                    head, rest = done.stdout.split("\n\n", 1)
+                    self.assertEqual(rest, plain.stdout.split("\n\n", 1)[1])
+                    self.assertIn(f"in {wire} mm wire or tube, the model's own wire on the",
+                                  " ".join(head.split()), done.stdout)
+
+    def test_the_help_names_the_model_s_wire(self):
+        """plan --help names each band's wire as nec_decks builds it."""
+        decks = nec.Decks(DECKS_TOOL)
+        text = " ".join(run_plan("--help").stdout.split())
+        for channel, band in (("TV-ch 07", "metre"), ("TV-ch 40", "decimetre")):
+            wire = nec.wire_mm(decks.deck("yagi", channel, lean=True))
+            self.assertIn(f"{wire:g} mm on the {band} band", text)
 
 
 class Feeds(unittest.TestCase):
