@@ -228,8 +228,15 @@ def options_of(candidate, marked, points_of, real):
 
 def prune(options):
     """The options that no other option beats at every channel it serves."""
+    def first(o):
+        # An option's betters come before it, whatever order the search met them in: those
+        # that serve more, then of the same channels the program's factors, then the higher
+        # gains.
+        s = o.served()
+        return (-len(s), o.candidate.variant.name != PROGRAM,
+                -sum(o.figures[n].realized_gain for n in s), o.identity())
     kept = []
-    for o in sorted(options, key=lambda o: -len(o.served())):
+    for o in sorted(options, key=first):
         s = o.served()
         beaten = any(s <= k.served() and
                      all(k.figures[n].realized_gain >= o.figures[n].realized_gain for n in s) and
