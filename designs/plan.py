@@ -12,8 +12,8 @@ import feeds
 import nec
 import serving
 import sweeps
-from plan_search import (GRID, LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant,
-                         assign, bands_of, interpolate, options_of, plans, prune, references,
+from plan_search import (LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant, assign,
+                         bands_of, buildable, interpolate, options_of, plans, prune, references,
                          variants)
 
 
@@ -111,8 +111,7 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
 
     def variants_of(d):
         return variants(d, usable(corrections.get(d)))
-    near = [b for b in band_all
-            if any(GRID[0] <= c.mhz / b.mhz <= GRID[-1] for c in marked)]
+    near = buildable(marked, band_all)
     refs = references(marked, band_all)
     grids = runner.grids([(d, v, r) for d in designs for v in variants_of(d) for r in refs])
     options = []

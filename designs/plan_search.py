@@ -198,6 +198,13 @@ def references(marked, band_channels):
     return list(dict.fromkeys(out))
 
 
+def buildable(marked, band_channels):
+    """The channels of the band an antenna may be built for: those whose predicting grid reaches
+    a marked channel, below it as well as above."""
+    return [b for b in band_channels
+            if any(GRID[0] <= c.mhz / b.mhz <= GRID[-1] for c in marked)]
+
+
 def hopeful(design, feed, built_mhz, points):
     """A predicted ChannelFigures whose verdict allows SLACK beyond the limits."""
     f = serving.judge(design, feed, built_mhz, points)
