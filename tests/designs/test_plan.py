@@ -85,12 +85,8 @@ class Sites(unittest.TestCase):
                 served = {r["channel"] for r in rows if r["serves"] == "yes"}
                 self.assertEqual(len(served) + len(unservable), len(marked), done.stdout)
                 self.assertFalse(served & set(unservable), done.stdout)
-                best = {}
-                for r in rows:
-                    if r["serves"] == "yes":
-                        gain = float(r["realized_gain_dbi_worst"])
-                        best[r["channel"]] = max(best.get(r["channel"], gain), gain)
-                self.assertGreaterEqual(min(best.values()), floor, done.stdout)
+                self.assertGreaterEqual(min(nec_tests.best_gains(rows).values()), floor,
+                                        done.stdout)
                 for r in rows:
                     if r["serves"] == "yes":
                         self.check_claim(r)
