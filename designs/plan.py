@@ -13,8 +13,8 @@ import feeds
 import nec
 import serving
 import sweeps
-from plan_search import (GRID, LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant,
-                         assign, bands_of, interpolate, options_of, plans, prune, references,
+from plan_search import (LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant, assign,
+                         bands_of, buildable, interpolate, options_of, plans, prune, references,
                          variants)
 
 
@@ -114,8 +114,7 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
 
     def variants_of(d):
         return variants(d, usable(corrections.get(d)))
-    near = [b for b in band_all
-            if any(GRID[0] <= c.mhz / b.mhz <= GRID[-1] for c in marked)]
+    near = buildable(marked, band_all)
     refs = references(marked, band_all)
     grids = runner.grids([(d, v, r) for d in designs for v in variants_of(d) for r in refs])
     options = []
@@ -132,11 +131,12 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
     wanted = [c.name for c in marked]
     unservable = {}
 
-    def settle(options):
-        """The options pruned, with every channel that none of them serves run for real with
-        every design and variant built for it and the two channels either side, before the plan
-        calls it unservable (and drops it from wanted)."""
-        servable = {n for o in options for n in o.served()}
+    def settle(pool):
+        """The options of pool, every one met so far, pruned, with every channel that none of
+        them serves run for real with every design and variant built for it and the two channels
+        either side (added to pool), before the plan calls it unservable (and drops it from
+        wanted)."""
+        servable = {n for o in pool for n in o.served()}
         doubtful = [c for c in marked if c.name in wanted and c.name not in servable]
         if doubtful:
             around = [b for c in doubtful for b in band_all
@@ -145,8 +145,8 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
                      for b in dict.fromkeys(around)]
             runner.run([(c, tuple(marked)) for c in tried])
             for c in tried:
-                options += real_options(runner, c, marked)
-        options = prune(options)
+                pool += real_options(runner, c, marked)
+        options = prune(pool)
         servable = {n for o in options for n in o.served()}
         for c in doubtful:
             if c.name not in servable:
@@ -156,7 +156,10 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
                 wanted.remove(c.name)
         return options
 
-    options = settle(options)
+    # Pruned afresh each time from every option met: a prediction that the runs do not bear out
+    # must not take with it the options it beat.
+    pool = options
+    options = settle(pool)
     size = 1
     while wanted:
         found = plans(options, wanted, size, LEADING)
@@ -168,10 +171,10 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
         # In the order of the plans, so that a second run goes the same way.
         todo = list(dict.fromkeys(o.candidate for p in found for o in p.options if not o.real))
         runner.run([(c, tuple(marked)) for c in todo])
-        options = [o for o in options if o.candidate not in todo]
+        pool = [o for o in pool if o.candidate not in todo]
         for c in todo:
-            options += real_options(runner, c, marked)
-        options = settle(options)
+            pool += real_options(runner, c, marked)
+        options = settle(pool)
     return None, unservable
 
 

@@ -198,6 +198,13 @@ def references(marked, band_channels):
     return list(dict.fromkeys(out))
 
 
+def buildable(marked, band_channels):
+    """The channels of the band an antenna may be built for: those whose predicting grid reaches
+    a marked channel, below it as well as above."""
+    return [b for b in band_channels
+            if any(GRID[0] <= c.mhz / b.mhz <= GRID[-1] for c in marked)]
+
+
 def hopeful(design, feed, built_mhz, points):
     """A predicted ChannelFigures whose verdict allows SLACK beyond the limits."""
     f = serving.judge(design, feed, built_mhz, points)
@@ -228,8 +235,15 @@ def options_of(candidate, marked, points_of, real):
 
 def prune(options):
     """The options that no other option beats at every channel it serves."""
+    def first(o):
+        # An option's betters come before it, whatever order the search met them in: those
+        # that serve more, then of the same channels the program's factors, then the higher
+        # gains.
+        s = o.served()
+        return (-len(s), o.candidate.variant.name != PROGRAM,
+                -sum(o.figures[n].realized_gain for n in s), o.identity())
     kept = []
-    for o in sorted(options, key=lambda o: -len(o.served())):
+    for o in sorted(options, key=first):
         s = o.served()
         beaten = any(s <= k.served() and
                      all(k.figures[n].realized_gain >= o.figures[n].realized_gain for n in s) and

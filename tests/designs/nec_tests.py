@@ -1,6 +1,6 @@
 """What the tests of designs/ that run nec_decks and nec2c share: their command line,
-`test_x.py NEC_DECKS [NEC2C]`, skipped (exit status 77) where nec2c is missing; and the check of
-a command's answer to bad input."""
+`test_x.py NEC_DECKS [NEC2C]`, skipped (exit status 77) where nec2c is missing; the check of a
+command's answer to bad input; and a plan's gains from its CSV."""
 
 import shutil
 import sys
@@ -27,3 +27,14 @@ def assert_usage_error(test, done, args):
     test.assertEqual(done.stdout, "")
     if "TV-ch" in args:
         test.assertIn("quote", done.stderr)
+
+
+def best_gains(rows):
+    """{channel: realized gain} of a plan's CSV rows (csv.DictReader's), each channel served
+    taken by the antenna that serves it best."""
+    best = {}
+    for r in rows:
+        if r["serves"] == "yes":
+            gain = float(r["realized_gain_dbi_worst"])
+            best[r["channel"]] = max(best.get(r["channel"], gain), gain)
+    return best

@@ -33,19 +33,31 @@ class AtItsChannel(unittest.TestCase):
 
 
 class OffItsChannel(unittest.TestCase):
+    @staticmethod
+    def loop(z, ratio):
+        """What the cable sees through a half wave of 75 Ω cable at ratio × its channel, worked
+        from the wave that the half at its far end reflects: Γ turned by twice the line's
+        electrical length on its way back."""
+        half, z0 = z / 2, 75.0       # the loop is cut from the 75 Ω cable itself
+        turn = cmath.pi * ratio     # half a wave at its channel, radians
+        gamma = (half - z0) / (half + z0) * cmath.exp(-2j * turn)
+        through = z0 * (1 + gamma) / (1 - gamma)
+        return 1 / (1 / half + 1 / through)
+
     def test_the_loop_drifts(self):
-        """300 Ω through the loop: 75 Ω at its channel, and off it a ratio that is no longer 4
-        and no longer real, the further the more, alike on both sides."""
-        drift = {}
-        for ratio in (0.9, 0.95, 1.05, 1.1):
-            seen = feeds.HALFWAVE_LOOP.seen(300 + 0j, BUILT * ratio, BUILT)
-            drift[ratio] = abs(seen - 75)
-            self.assertGreater(abs(seen.imag), 1, (ratio, seen))
-        self.assertGreater(drift[0.9], drift[0.95] + 5)
-        self.assertGreater(drift[1.1], drift[1.05] + 5)
-        self.assertAlmostEqual(drift[0.9], drift[1.1], delta=1e-6)
-        # At a tenth off, the SWR of a perfect 300 Ω dipole is no longer 1.
-        self.assertGreater(feeds.swr(feeds.HALFWAVE_LOOP.seen(300, BUILT * 0.9, BUILT)), 1.2)
+        """300 Ω through the loop: 75 Ω at its channel, and off it what a half wave of the
+        cable's 75 Ω makes of the antenna's far half, a ratio no longer 4 and no longer real."""
+        # At 1.1 × its channel the loop is 0.55 λ. The half of 300 Ω at its far end reflects
+        # Γ = (150 − 75) / (150 + 75) = 1/3, back at the start turned by 2 × 198° ≡ 36°:
+        # 0.2697 − j0.1959; 75 (1 + Γ) / (1 − Γ) = 116.60 − j51.40 Ω, and with the other
+        # half, 150 Ω, beside it 68.63 − j15.69 Ω, SWR 1.27. A loop of 50 Ω cable gives
+        # 61.39 − j25.12 Ω.
+        seen = feeds.HALFWAVE_LOOP.seen(300 + 0j, BUILT * 1.1, BUILT)
+        self.assertLess(abs(seen - (68.63 - 15.69j)), 0.01, seen)
+        for ratio in (0.9, 0.95, 1.0, 1.05, 1.1):
+            with self.subTest(ratio=ratio):
+                seen = feeds.HALFWAVE_LOOP.seen(300 + 0j, BUILT * ratio, BUILT)
+                self.assertLess(abs(seen - self.loop(300, ratio)), 1e-9, seen)
 
     def test_quarter_wave_drifts(self):
         seen = feeds.QUARTERWAVE_93.seen(115 + 0j, BUILT * 1.1, BUILT)

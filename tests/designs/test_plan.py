@@ -22,15 +22,18 @@ DECKS_TOOL = "nec_decks"
 HEADER = ("antenna,design,variant,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,"
           "swr_worst,realized_gain_dbi_worst,fb_db_worst,lobe,serves")
 
-# (what, the channels marked, how many antennas, the variant every antenna must have or None,
-# the channels no antenna serves)
+# (what, the channels marked, how many antennas, the least worst realized gain dBi, the channels
+# no antenna serves). Each floor lies a little under what the plan gives now, each channel taken
+# by the antenna of the plan that serves it best: 7.09, 7.04, 6.51, 9.27, 4.98, 7.03 and 7.25
+# dBi. A plan that ranks or prunes the wrong way falls under them, to 5 to 6.6 dBi.
 SITES = [
-    ("a close set, one antenna of the program's factors", ["39", "40", "41"], 1, "program", []),
-    ("three apart in the decimetre band", ["24", "31", "45"], 2, None, []),
-    ("the two ends of the decimetre band", ["21", "60"], 2, None, []),
-    ("a metre pair across the gap between 5 and 6", ["3", "11"], 2, None, []),
-    ("both bands at once, one antenna each", ["tv-ch 07", "TV-ch40"], 2, None, []),
-    ("the lowest channel, which nothing serves, named", ["1", "12"], 1, None, ["TV-ch 01"]),
+    ("a close set, one antenna", ["39", "40", "41"], 1, 7.0, []),
+    ("two neighbours, one antenna", ["25", "26"], 1, 6.9, []),
+    ("three apart in the decimetre band", ["24", "31", "45"], 2, 6.4, []),
+    ("the two ends of the decimetre band", ["21", "60"], 2, 9.2, []),
+    ("a metre pair across the gap between 5 and 6", ["3", "11"], 2, 4.9, []),
+    ("both bands at once, one antenna each", ["tv-ch 07", "TV-ch40"], 2, 6.9, []),
+    ("the lowest channel, which nothing serves, named", ["1", "12"], 1, 7.1, ["TV-ch 01"]),
 ]
 
 # (what, the options, the channels marked, what the text must say of the mounting): each plan's
@@ -69,7 +72,7 @@ class Sites(unittest.TestCase):
         cls.decks = nec.Decks(DECKS_TOOL)
 
     def test_sites(self):
-        for what, marked, count, variant, unservable in SITES:
+        for what, marked, count, floor, unservable in SITES:
             with self.subTest(what):
                 done = run_plan("--csv", *marked)
                 self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
@@ -84,8 +87,8 @@ class Sites(unittest.TestCase):
                 served = {r["channel"] for r in rows if r["serves"] == "yes"}
                 self.assertEqual(len(served) + len(unservable), len(marked), done.stdout)
                 self.assertFalse(served & set(unservable), done.stdout)
-                if variant:
-                    self.assertEqual({r["variant"] for r in rows}, {variant}, done.stdout)
+                self.assertGreaterEqual(min(nec_tests.best_gains(rows).values()), floor,
+                                        done.stdout)
                 for r in rows:
                     if r["serves"] == "yes":
                         self.check_claim(r)

@@ -128,12 +128,34 @@ class Judge(unittest.TestCase):
         self.assertEqual(serving.channel_points("TV-ch 40", 623.25), [622.0, 626.0, 630.0])
         self.assertEqual(serving.channel_points("GSM-1800", 1800.0), [1800.0])
 
+    # (what, design, the groups of points, the feed chosen)
+    BEST_FEED = [
+        ("the folded dipole's 300 Ω through the loop", "yagi", [[point(swr=4.0)]],
+         feeds.HALFWAVE_LOOP),
+        ("a matched antenna straight on the cable", "quad3", [[point(swr=1.0)]], feeds.DIRECT),
+        ("a low feed through the quarter wave of 50 Ω", "quad3", [[point(swr=1 / 2.2)]],
+         feeds.QUARTERWAVE_50),
+        # Served through the direct cable and the quarter wave of 93 Ω: 75 Ω gives 6.00 direct
+        # and, seen as 93² / 75 = 115.3 Ω (SWR 1.54), 5.80 through the section; 130 Ω gives
+        # 5.68 direct (SWR 1.73) and, seen as 66.5 Ω (SWR 1.13), 5.98 through it. The worse of
+        # each, 5.80 against 5.68, and not the better, 6.00 against 5.98, decides.
+        ("the higher worst gain, not the higher best", "quad3",
+         [[point(swr=1.0)], [point(swr=130 / 75)]], feeds.QUARTERWAVE_93),
+        # Served by none (F/B 0 dB): at the channel built for, 33.3 Ω, seen through the quarter
+        # wave of 50 Ω as 2500 / 33.3 = 75.1 Ω, gives a full 6.00 dBi; 100 MHz off, 75 Ω gives
+        # as much straight on the cable, and 0.65 dB less through the section. The nearer
+        # decides.
+        ("of none served, the gain at the group nearest the channel built for", "quad3",
+         [[point(swr=1.0, fb=0.0, mhz=BUILT + 100)], [point(swr=33.3 / 75, fb=0.0)]],
+         feeds.QUARTERWAVE_50),
+    ]
+
     def test_best_feed(self):
-        """The feed that serves most, then the one with the higher worst realized gain."""
-        self.assertIs(serving.best_feed("yagi", BUILT, [[point(swr=4.0)]]), feeds.HALFWAVE_LOOP)
-        self.assertIs(serving.best_feed("quad3", BUILT, [[point(swr=1.0)]]), feeds.DIRECT)
-        self.assertIs(serving.best_feed("quad3", BUILT, [[point(swr=1 / 2.2)]]),
-                      feeds.QUARTERWAVE_50)
+        """The feed that serves most, then the one with the higher worst realized gain; where it
+        serves none, the one with the higher gain at the channel built for."""
+        for what, design, groups, feed in self.BEST_FEED:
+            with self.subTest(what):
+                self.assertIs(serving.best_feed(design, BUILT, groups), feed)
 
 
 if __name__ == "__main__":
