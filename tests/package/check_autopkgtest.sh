@@ -56,8 +56,9 @@ fi
 if ! diff -u "$work/packages.before" "$work/packages.after" >"$work/packages.diff"; then
     echo "the packages of this machine before the run (-) and after it (+):"
     cat "$work/packages.diff"
-    echo "dpkg's log meanwhile:"
-    tail -c +"$((dpkg_log_start + 1))" /var/log/dpkg.log 2>/dev/null || true
+    if log=$(tail -c +"$((dpkg_log_start + 1))" /var/log/dpkg.log 2>/dev/null) && [ -n "$log" ]; then
+        printf "dpkg's log meanwhile:\n%s\n" "$log"
+    fi
     echo "FAIL: the run changed the packages of this machine" >&2
     failed=1
 else

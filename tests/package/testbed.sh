@@ -102,9 +102,11 @@ testbed_tarball() {
             # reads while this one holds the lock alone.
             find "$cache" -mindepth 1 -maxdepth 1 ! -name lock -exec rm -rf {} +
             tmp=$cache/.$name.partial
-            TMPDIR=$work mmdebstrap "${options[@]}" "$suite" "$tmp" - <<<"$sources" >"$work/mmdebstrap.log" 2>&1 ||
-                { tail -n 60 "$work/mmdebstrap.log"; rm -f "$tmp"; fail "mmdebstrap, building the testbed"; }
+            TMPDIR=$work mmdebstrap "${options[@]}" "$suite" "$tmp" - <<<"$sources" >"$tmp.log" 2>&1 ||
+                { tail -n 60 "$tmp.log"; rm -f "$tmp"; fail "mmdebstrap, building the testbed"; }
+            # Beside it, what it was built of and how the build went.
             printf '%s\n' "$recipe" >"$tarball.recipe"
+            mv "$tmp.log" "$tarball.log"
             mv "$tmp" "$tarball"
         fi
         flock -s 8
