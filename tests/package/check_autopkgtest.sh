@@ -38,7 +38,8 @@ testbed_tarball "$src" "$work" "${debs[@]}"
 # The tests run from a clean copy of the sources, as from a fresh clone.
 copy_sources "$src" "$work/antenna-calc"
 status=0
-autopkgtest --output-dir "$work/output" "${debs[@]}" "$work/antenna-calc" -- \
+# What autopkgtest keeps on this machine meanwhile goes there too, and is removed with it.
+TMPDIR=$work autopkgtest --output-dir "$work/output" "${debs[@]}" "$work/antenna-calc" -- \
     unshare --tarball "$tarball" --prefix "$work/testbed." >"$work/autopkgtest.log" 2>&1 || status=$?
 
 failed=0
