@@ -11,13 +11,15 @@
 // cell has no name; the label that names it is no child, but the target of its Label relation.
 //
 // Beside the controls it gives a window a way to say something that happened away from the focus
-// (announce), and keeps a caret moved by the program's own writing of a box to itself
-// (ProgramTextWrite); both are explained where they are made, in accessibility_announcement.cpp
-// and accessibility_caret_filter.cpp.
+// (announce), keeps a caret moved by the program's own writing of a box to itself
+// (ProgramTextWrite), and asks a listening screen reader about each key before the window sees
+// it (holdForScreenReader); each is explained where it is made, in accessibility_announcement.cpp,
+// accessibility_caret_filter.cpp and accessibility_keys.cpp.
 
 #include <QAccessible>
 #include <QString>
 
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -76,5 +78,11 @@ public:
 private:
     QObject *previous_;
 };
+
+// Whether an event is a key that the window system has just delivered and that is held while a
+// listening screen reader is asked whether it takes the key; the application object asks before
+// any other part of the program sees the event. A held key reaches its receiver again, posted,
+// once the screen reader has answered that it does not take it, the keys in the order they came.
+bool holdForScreenReader(QObject *receiver, QEvent *event);
 
 } // namespace accessibility

@@ -1,5 +1,7 @@
 #include "toolkit/application.h"
 
+#include "toolkit/accessibility.h"
+
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QWidget>
@@ -126,6 +128,14 @@ QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Ch
 TApplication::TApplication(int, char **argv) : QApplication(programNameOnly, programName(argv))
 {
     passHeldMessagesOn();
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Before Qt's own delivery, and so before every event filter, Qt's bridge's among them.
+    if (accessibility::holdForScreenReader(receiver, event))
+        return true;
+    return QApplication::notify(receiver, event);
 }
 
 QString TApplication::noDisplayMessage(const QString &programFile,

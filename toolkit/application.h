@@ -3,7 +3,8 @@
 // sees the program's name alone, so none of Qt's own options (a window title, a mirrored layout,
 // a style) changes what the window shows. With no title set, the task-bar entry of the main window
 // is named after the program file. Where no display can be opened, the program ends with one line
-// that names it and exit status 1.
+// that names it and exit status 1. A key reaches the program only once a listening screen reader
+// has said that it does not take it (accessibility::holdForScreenReader).
 
 #include <QApplication>
 
@@ -29,4 +30,6 @@ public:
     // What the task bar shows for the main window: on X11 its icon name; a Wayland task bar reads
     // the desktop entry that the app id names instead.
     void nameTaskBarEntry(QWidget *mainWindow) const;
+
+    bool notify(QObject *receiver, QEvent *event) override;
 };

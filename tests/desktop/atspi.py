@@ -145,10 +145,13 @@ class Tabs:
 # Orca refuses to start while any other Orca of the same user runs, whatever its display and
 # session: the user's own, or a test run beside itself. Ours lives on a display and buses of its
 # own, so that check is left out; it is otherwise started as its command starts it. Those are the
-# only changes made to Orca at run time, both here: that, and, where a test asks for it
-# (press_after), the registry's pointer presses held back in Orca's queue until the next event
-# of a given type has come in behind them, as they come on a loaded machine where the registry
-# is slow, to show at once what a press that comes late does to what Orca says.
+# only changes made to Orca at run time, all here: that, and where a test asks for them, the
+# registry's pointer presses held back in Orca's queue until the next event of a given type has
+# come in behind them (press_after), as they come on a loaded machine where the registry is slow,
+# to show at once what a press that comes late does to what Orca says; and each key that the
+# registry asks Orca about answered only after a while (answer_keys_after), as a slow screen
+# reader or one starved of the processor answers, to show at once what the program does with a
+# key while Orca has not yet said whether it takes it.
 ORCA = """
 import runpy, shutil, sys
 command = runpy.run_path(shutil.which("orca"), run_name="orca_command")
@@ -167,18 +170,29 @@ if PRESS_AFTER:
             while held:
                 enqueue(manager, held.pop(0))
     event_manager.EventManager._enqueue = late_presses
+if ANSWER_KEYS_AFTER:
+    import time
+    from orca import event_manager
+    answer = event_manager.EventManager._processKeyboardEvent
+
+    def late_answers(manager, event):
+        time.sleep(ANSWER_KEYS_AFTER)
+        return answer(manager, event)
+    event_manager.EventManager._processKeyboardEvent = late_answers
 sys.argv[0] = "orca"
 sys.exit(command["main"]())
 """
 
 
-def orca_command(*arguments, press_after=None):
+def orca_command(*arguments, press_after=None, answer_keys_after=None):
     """The command line that starts Orca with these arguments, beside any other Orca; with
     press_after, an AT-SPI event type, each pointer press reaches Orca's queue right after the
-    next event of that type."""
+    next event of that type; with answer_keys_after, in seconds, Orca answers each key no sooner
+    than that after the registry has asked it."""
     if not shutil.which("orca"):
         raise RuntimeError("orca not found: ./dev test installs it")
-    return [sys.executable, "-c", "PRESS_AFTER = %r\n" % (press_after,) + ORCA, *arguments]
+    return [sys.executable, "-c", "PRESS_AFTER = %r\nANSWER_KEYS_AFTER = %r\n"
+            % (press_after, answer_keys_after) + ORCA, *arguments]
 
 
 def accessibility_bus_address():

@@ -101,6 +101,7 @@ class Orca(unittest.TestCase):
     any one runs alone."""
 
     press_after = None  # see atspi.orca_command
+    answer_keys_after = None  # likewise
 
     @classmethod
     def setUpClass(cls):
@@ -123,7 +124,8 @@ class Orca(unittest.TestCase):
         cls.addClassCleanup(cls.orca_output.close)
         cls.orca = subprocess.Popen(atspi.orca_command("--user-prefs=" + prefs,
                                                        "--debug-file=" + cls.log.device,
-                                                       press_after=cls.press_after),
+                                                       press_after=cls.press_after,
+                                                       answer_keys_after=cls.answer_keys_after),
                                     stdin=subprocess.DEVNULL, stdout=cls.orca_output,
                                     stderr=subprocess.STDOUT)
         cls.addClassCleanup(s.stop, [cls.orca])
@@ -390,10 +392,26 @@ class OrcaPressLate(Orca):
         self.click_cell("StringGrid1", 6, 1, said_marked("6"))
 
 
+class OrcaSlowToAnswerKeys(Orca):
+    """Flat review's keys where Orca answers each key only a while after the registry has asked
+    it, as a slow screen reader does, or one starved of the processor on a loaded machine: the
+    program waits for the answer and acts on no key that Orca took. Were the program to act on
+    the review's first key, KP_Home, its Home would move the caret of the box with the focus, and
+    Orca, seeing the caret move, would leave its review: the next key would review from the box.
+    The delay is more than the tenth of a second that Qt's own bridge waits for the answer and
+    far less than the three seconds the registry gives a screen reader before it passes the key
+    on to the program all the same."""
+
+    answer_keys_after = 0.25  # seconds
+
+    def test_flat_review_keys_are_orcas_alone(self):
+        self.step_by_flat_review()
+
+
 def load_tests(loader, tests, pattern):
     suite = unittest.TestSuite([loader.loadTestsFromTestCase(Orca)])
     # The tests of their own, not those they take over from Orca; those that -k picks.
-    for case in (OrcaFromStart, OrcaPressLate):
+    for case in (OrcaFromStart, OrcaPressLate, OrcaSlowToAnswerKeys):
         suite.addTests(case(name) for name in loader.getTestCaseNames(case) if name in vars(case))
     return suite
 
