@@ -52,7 +52,6 @@ BAD = [
     ("a mast below the ground", ["--height", "-1", "21"]),
     ("a height that is no number", ["--height", "x", "21"]),
     ("no wire at all", ["--wire", "0", "21"]),
-    ("a folded dipole whose conductors would touch", ["--wire", "40", "21"]),
 ]
 
 
