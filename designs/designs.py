@@ -55,6 +55,10 @@ import tables
 import tolerance
 import tuning
 
+EXIT_HELP = """\
+exit status: 0 done; 1 nec2c or the disk failed; 2 bad input; 130 interrupted (Ctrl-C). Each
+failure gets one line on standard error, and nothing is left half-written."""
+
 # What the command does, for its --help: a builder's commands first.
 OVERVIEW = """\
 The program's four designs, with the program's own sizes, as NEC-2 models run by nec2c: how well
@@ -72,8 +76,7 @@ commands:
 COMMAND --help says more. Channels are television channels, as the window names them
 ("TV-ch 21", quoted for the shell) or as numbers ("21"): 1-12 and 21-60.
 
-exit status: 0 done; 1 nec2c or the disk failed; 2 bad input; 130 interrupted (Ctrl-C). Each
-failure gets one line on standard error, and nothing is left half-written."""
+""" + EXIT_HELP
 
 COMMANDS = ["doc", "marked", "plan", "sheet"]
 COMMON = ["--decks-tool", "--nec2c", "--jobs"]
@@ -121,8 +124,8 @@ PLAN_HELP = "\n\n".join([
         "antenna it prints the design, the channel it is built for, its sizes A to E in mm, its "
         "wire and its feed, and its figures at every channel of its band that is marked. Each "
         "figure is a nec2c run of that antenna at that channel, none a prediction.", 100),
-    "example: a site that receives channels 24, 31 and 45, the antennas on a 10 m mast, bent from "
-    f"4 mm wire:\n  {COMMAND} plan --height 10 --wire 4 24 31 45",
+    "example: a site that receives channels 24, 31 and 45, the antennas on a 10 m mast, bent\n"
+    f"from 4 mm wire:\n  {COMMAND} plan --height 10 --wire 4 24 31 45",
     textwrap.fill(
         "It first says whether the window's own answer serves (the program's sizes, built for "
         "the mean its grids give). Then it searches the four designs, each with the program's "
@@ -162,10 +165,16 @@ PLAN_TERMS = "\n\n".join([
          "the plan has more gain there"),
     ], 18),
     textwrap.fill(CHANNELS_HELP, 100),
+    EXIT_HELP,
 ]) + "\n"
 
 PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--height M] [--wire MM] [--velocity V] "
               "[--optimise] CHANNEL...")
+
+
+def formatter(prog):
+    """The help as the texts above are laid out: 100 columns, the descriptions as written."""
+    return argparse.RawDescriptionHelpFormatter(prog, width=100, max_help_position=24)
 
 
 class Parser(argparse.ArgumentParser):
@@ -382,7 +391,7 @@ def main(argv):
     common, command, rest = split(argv)
     processors = len(os.sched_getaffinity(0))
     p = Parser(prog=COMMAND, description=OVERVIEW,
-               formatter_class=argparse.RawDescriptionHelpFormatter,
+               formatter_class=formatter,
                usage="%(prog)s [--nec2c NEC2C] [--jobs N] COMMAND ...")
     p.add_argument("--decks-tool", required=True, metavar="NEC_DECKS",
                    help="the built nec_decks (the installed command passes its own)")
@@ -399,7 +408,7 @@ def main(argv):
             prog = f"{COMMAND} {name}" if name != "doc" else COMMAND
             stopping.name(prog)
             sub = Parser(prog=prog, usage=usage, description=description, epilog=epilog,
-                         formatter_class=argparse.RawDescriptionHelpFormatter)
+                         formatter_class=formatter)
             add(sub)
             args.__dict__.update(vars(sub.parse_intermixed_args(rest)))
             args.prog = prog
