@@ -161,32 +161,35 @@ class Lines(unittest.TestCase):
 
 class BadInput(Lines):
     def test_bad_input(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            for what, args, status, pattern in BAD:
-                with self.subTest(what):
-                    self.one_line(run(args, tmp), status, pattern)
-                    self.assertEqual(tree(tmp), [], "a bad input left something behind")
+        for what, args, status, pattern in BAD:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
+                self.one_line(run(args, tmp), status, pattern)
+                self.assertEqual(tree(tmp), [], "a bad input left something behind")
 
 
 class Paths(Lines):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.addCleanup(self.tmp.cleanup)
-        self.folder = Path(self.tmp.name)
-        (self.folder / "FILE").write_text("a file\n")
-        (self.folder / "adir").mkdir()
-        (self.folder / "adir" / "keep.txt").write_text("kept\n")
+    def fresh(self):
+        """A scratch folder holding a file FILE and a folder adir with a file in it."""
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        folder = Path(tmp.name)
+        (folder / "FILE").write_text("a file\n")
+        (folder / "adir").mkdir()
+        (folder / "adir" / "keep.txt").write_text("kept\n")
+        return folder
 
     def test_refused_and_failed(self):
-        before = tree(self.folder)
         for what, args, status, pattern in PATHS:
             with self.subTest(what):
-                self.one_line(run(args, self.folder), status, pattern)
-                self.assertEqual(tree(self.folder), before)
+                folder = self.fresh()
+                before = tree(folder)
+                self.one_line(run(args, folder), status, pattern)
+                self.assertEqual(tree(folder), before)
 
     def test_written(self):
         """Decks into a new folder and into one that holds a file already, a sheet of a design
         named in capitals: each whole, in its place, and nothing beside it."""
+        self.folder = self.fresh()
         done = run(["plan", "--decks", "new", "22"], self.folder)
         self.assertEqual(done.returncode, 0, done.stderr)
         made = tree(self.folder / "new")
