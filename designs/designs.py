@@ -430,7 +430,8 @@ def entry(argv):
     except nec.RunFailed as e:
         stopping.stop(1, str(e))
     except OSError as e:
-        stopping.stop(1, f"{e.filename}: {e.strerror}" if e.filename else str(e))
+        stopping.stop(1, f"cannot write {stopping.named(e.filename)}: {e.strerror}"
+                      if e.filename else str(e))
     except Exception as e:
         stopping.stop(1, f"failed: {type(e).__name__}: {e}")
     finally:

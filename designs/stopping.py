@@ -159,14 +159,13 @@ class Staged:
 
     def __init__(self, target, folder=False):
         self.target, self.folder = Path(target), folder
-        if folder and self.target.is_dir():
-            self.into = True
-            self.path = Path(_mkdtemp(".partial-", self.target))
-        else:
-            self.into = False
-            where = self.target.parent
-            prefix = f".{self.target.name}."
+        self.into = folder and self.target.is_dir()
+        where = self.target if self.into else self.target.parent
+        prefix = ".partial-" if self.into else f".{self.target.name}."
+        try:
             self.path = Path(_mkdtemp(prefix, where) if folder else _mkstemp(prefix, where))
+        except OSError as e:
+            raise OSError(e.errno, e.strerror, str(self.target)) from None
         _staged.append(self)
 
     def discard(self):
@@ -201,6 +200,15 @@ def _mkstemp(prefix, where):
 
 def _mkdtemp(prefix, where):
     return _as_made(tempfile.mkdtemp(prefix=prefix, suffix=".partial", dir=where), 0o777)
+
+
+def named(path):
+    """The output a path written to belongs to, as the builder named it: the staged file or
+    folder's target, or the path itself."""
+    for s in _staged:
+        if Path(path) == s.path or s.path in Path(path).parents:
+            return str(s.target)
+    return str(path)
 
 
 def commit():

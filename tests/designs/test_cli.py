@@ -113,6 +113,9 @@ PATHS = [
      ["--nec2c", "/bin/false", "plan", "--decks", "dd", "22"], 1, r"failed"),
     ("nec2c failing under a sheet", ["--nec2c", "/bin/false", "sheet", "yagi", "22", "-o",
                                      "out.pdf"], 1, r"failed"),
+    # The disk failing: /proc takes no new file, even from root.
+    ("a folder that takes no file", ["plan", "--decks", "/proc/decks", "22"], 1,
+     r"^cannot write /proc/decks: "),
 ]
 
 # The folded dipole's two conductors are 0.025 λ apart (docs/designs.md); λ = 299.792458 / MHz
