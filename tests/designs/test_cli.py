@@ -113,9 +113,11 @@ PATHS = [
      ["--nec2c", "/bin/false", "plan", "--decks", "dd", "22"], 1, r"failed"),
     ("nec2c failing under a sheet", ["--nec2c", "/bin/false", "sheet", "yagi", "22", "-o",
                                      "out.pdf"], 1, r"failed"),
-    # The disk failing: /proc takes no new file, even from root.
-    ("a folder that takes no file", ["plan", "--decks", "/proc/decks", "22"], 1,
-     r"^cannot write /proc/decks: "),
+    # The disk failing: /proc takes no new file even from root, whom its modes let write there;
+    # another user's command sees that it cannot before it starts.
+    ("a folder that takes no file", ["plan", "--decks", "/proc/decks", "22"],
+     *((1, r"^cannot write /proc/decks: ") if os.geteuid() == 0 else
+       (2, r"^--decks /proc/decks: cannot write in /proc"))),
 ]
 
 # The folded dipole's two conductors are 0.025 λ apart (docs/designs.md); λ = 299.792458 / MHz
