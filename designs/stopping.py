@@ -1,14 +1,16 @@
-"""How the builders' command ends, however it ends: every program it starts (nec2c, nec_decks)
-is started here and known until it ends, its scratch files live in one folder of its own, and
-what it writes for the builder is staged beside its place and renamed into it only once all of
-it is written. So an interruption (Ctrl-C, which the terminal sends to every process of the
-command) or a failure leaves no process running, no scratch file and nothing half-written.
+"""How the builders' command ends, however it ends: its scratch files live in one folder of its
+own, what it writes for the builder is staged beside its place and renamed into it only once all
+of it is written, and when it stops early it ends every process it started, down to the last
+nec2c. So an interruption (Ctrl-C, which the terminal sends to every process of the command) or
+a failure leaves no process running, no scratch file and nothing half-written.
 
-The processes of a pool (concurrent.futures) are forks of the command: they inherit the signal
-handlers installed here and, by the process id, act as a pool's process does: an interruption
-is the command's to handle, and a termination from it ends what they started."""
+The command's pools (concurrent.futures) fork it: a pool's process ignores SIGINT, which is the
+command's to handle, and the command, as it stops, kills its children and reaps them, and the
+programs those had started too, which come to it as their parent ends (it is their subreaper).
+No pool's process is left to act on a signal of its own: a process blocked in a lock can miss
+one that comes as it blocks."""
 
-import multiprocessing
+import ctypes
 import os
 import shutil
 import signal
@@ -16,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 from pathlib import Path
 
 
@@ -23,21 +26,23 @@ class Interrupted(KeyboardInterrupt):
     """A program the command started was interrupted: the command was."""
 
 
+# Held as a program starts, so that once the command stops no program is starting (the stop may
+# come on the very thread that holds it).
 _lock = threading.RLock()
-_running = set()            # the Popen objects of the programs running
 _stopping = False
 _main_pid = None            # the command's own process, once install() ran
 _prog = "antenna-designs"
 _scratch = None
 _staged = []                # Staged outputs not committed yet
-_launching = False          # the main thread is starting a program
-_deferred = None            # a signal that came while it was
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def _after_fork():
-    global _lock, _running, _stopping, _staged, _launching, _deferred
-    _lock, _running, _stopping = threading.RLock(), set(), False
-    _staged, _launching, _deferred = [], False, None
+    global _lock, _stopping, _staged
+    _lock, _stopping, _staged = threading.RLock(), False, []
+    if _main_pid is not None:
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
+        signal.signal(signal.SIGTERM, signal.SIG_DFL)
 
 
 os.register_at_fork(after_in_child=_after_fork)
@@ -46,71 +51,76 @@ os.register_at_fork(after_in_child=_after_fork)
 def run(argv):
     """Runs a program to its end, its output captured: a subprocess.CompletedProcess. Interrupted
     where it was ended by SIGINT, or where the command is stopping."""
-    global _launching
-    main = threading.current_thread() is threading.main_thread()
     with _lock:
         if _stopping:
             raise Interrupted()
-        _launching = main
-        try:
-            process = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                       text=True)
-            _running.add(process)
-        finally:
-            _launching = False
-    if main and _deferred is not None:
-        _on_signal(_deferred, None)
-    try:
+        process = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   text=True)
+    with process:
         out, err = process.communicate()
-    finally:
-        with _lock:
-            _running.discard(process)
     if process.returncode == -signal.SIGINT:
         raise Interrupted()
     return subprocess.CompletedProcess(argv, process.returncode, out, err)
 
 
-def _end_programs():
-    """Kills every program started here and waits for it; no new one starts after."""
+def _children():
+    """The command's child processes, as /proc lists them: [(pid, whether it has ended)]."""
+    me, out = os.getpid(), []
+    for entry in os.scandir("/proc"):
+        if entry.name.isdigit():
+            try:
+                with open(f"/proc/{entry.name}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == me:
+                out.append((int(entry.name), fields[0] in "ZX"))
+    return out
+
+
+def _end_children():
+    """Kills every process the command started and reaps it, and those they started, which come
+    to it as their parents end; no program starts after."""
     global _stopping
     with _lock:
         _stopping = True
-        running = list(_running)
-    for p in running:
-        p.kill()
-    # Reaped by its id: Popen.wait() would wait for the lock that the interrupted
-    # communicate() of this very thread may hold.
-    for p in running:
-        try:
-            os.waitpid(p.pid, 0)
-        except ChildProcessError:
-            pass
+    while True:
+        found = _children()
+        if not found:
+            return
+        for pid, ended in found:
+            if not ended:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        while True:
+            try:
+                pid, _ = os.waitpid(-1, os.WNOHANG)
+            except ChildProcessError:
+                break
+            if pid == 0:
+                break
+        time.sleep(0.001)
 
 
 def _on_signal(signum, frame):
-    global _deferred
-    # In a pool's process an interruption is the command's to handle, and a termination comes
-    # from the command, ending it.
-    pooled = os.getpid() != _main_pid
-    if pooled and signum != signal.SIGTERM:
-        return
-    if _launching:
-        # Between a program's start and its being known: acted on as soon as it is known.
-        _deferred = signum
-        return
-    if pooled:
-        _end_programs()
-        os._exit(1)
-    stop(130 if signum == signal.SIGINT else 128 + signum, "interrupted: nothing written")
+    if os.getpid() == _main_pid:
+        stop(130 if signum == signal.SIGINT else 128 + signum, "interrupted: nothing written")
 
 
 def install(prog):
-    """Handles SIGINT and SIGTERM from now on and gives the command its scratch folder, which
-    tempfile then uses, in this process and in its pools' processes."""
+    """Handles SIGINT and SIGTERM from now on, makes the command the reaper of whatever its
+    children leave, and gives it its scratch folder, which tempfile then uses, in this process
+    and in its pools' processes."""
     global _main_pid, _prog, _scratch
     _main_pid, _prog = os.getpid(), prog
     signal.signal(signal.SIGINT, _on_signal)
     signal.signal(signal.SIGTERM, _on_signal)
+    try:
+        ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
     _scratch = tempfile.mkdtemp(prefix="antenna-designs-")
     tempfile.tempdir = _scratch
 
@@ -127,12 +137,7 @@ def stop(status, message=None):
     status."""
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, signal.SIG_IGN)
-    _end_programs()
-    pool = multiprocessing.active_children()
-    for p in pool:
-        p.terminate()
-    for p in pool:
-        p.join()
+    _end_children()
     for s in _staged:
         s.discard()
     if _scratch:

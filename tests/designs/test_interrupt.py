@@ -5,8 +5,9 @@ group, as a terminal sends it, or to the command alone, as kill does. Whenever i
 command ends with its own one line and exit status 130, leaving no file, no folder, no scratch
 file and no process; or, where it had finished first, with everything written whole.
 
-The moment is the start of the command's K-th nec2c run (a stand-in nec2c counts them), K
-random, then a random pause; the seed is printed, and ANTENNA_INTERRUPT_SEED=N replays it.
+The moment is the start of the command's K-th nec2c run (a stand-in nec2c counts them), or of
+its K-th child process (its pool's processes among them, as the pool starts), K random, then a
+random pause; the seed is printed, and ANTENNA_INTERRUPT_SEED=N replays it.
 
     test_interrupt.py COMMAND [ARG...]
 """
@@ -27,22 +28,40 @@ COMMAND = []
 SEED = int(os.environ.get("ANTENNA_INTERRUPT_SEED", random.randrange(1_000_000)))
 
 # (what, the arguments after the common options, with OUT for the output's path, whether the
-# output is a folder, whom the signal goes to, the most nec2c runs to wait for, the longest pause
-# after, s). plan --optimise 5 9 38 makes 898 runs, the last 765 the tuning; the sheet 13, then
-# draws the page.
+# output is a folder, whom the signal goes to, what K counts: nec2c "runs" or "children", the
+# largest K, the longest pause after, s). plan --optimise 5 9 38 makes 898 runs, the last 765 the
+# tuning; the sheet 13, then draws the page; a plan starts a few nec_decks and then its pool,
+# a process for each processor.
 PLAN = ["plan", "--optimise", "--decks", "OUT", "5", "9", "38"]
+SHEET = ["sheet", "yagi", "22", "-o", "OUT"]
+POOL = ["plan", "--decks", "OUT", "22", "25", "30"]
 CASES = [
-    ("plan --optimise, the process group", PLAN, True, "group", 600, 0.05),
-    ("plan --optimise, the command alone", PLAN, True, "command", 600, 0.05),
-    ("a sheet, the process group", ["sheet", "yagi", "22", "-o", "OUT"], False, "group", 12, 0.05),
-    ("a sheet, the command alone", ["sheet", "yagi", "22", "-o", "OUT"], False, "command", 12,
-     0.05),
-    ("a sheet as it draws and writes", ["sheet", "quad3", "40", "-o", "OUT"], False, "group", 13,
-     1.5),
+    ("plan --optimise, the process group", PLAN, True, "group", "runs", 600, 0.05),
+    ("plan --optimise, the command alone", PLAN, True, "command", "runs", 600, 0.05),
+    ("a plan as its pool starts, the process group", POOL, True, "group", "children", 8, 0),
+    ("a plan as its pool starts, the command alone", POOL, True, "command", "children", 8, 0),
+    ("a sheet, the process group", SHEET, False, "group", "runs", 12, 0.05),
+    ("a sheet, the command alone", SHEET, False, "command", "runs", 12, 0.05),
+    ("a sheet as it draws and writes", ["sheet", "quad3", "40", "-o", "OUT"], False, "group",
+     "runs", 13, 1.5),
 ]
 
 # Progress that --optimise prints before it is interrupted.
 PROGRESS = re.compile(r"^optimised \S+ built for ")
+
+
+def children(pid):
+    """The processes whose parent is pid, as /proc lists them."""
+    out = set()
+    for entry in os.scandir("/proc"):
+        if entry.name.isdigit():
+            try:
+                with open(f"/proc/{entry.name}/stat") as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        out.add(int(entry.name))
+            except OSError:
+                pass
+    return out
 
 
 def alive(group):
@@ -78,16 +97,24 @@ class Interrupted(unittest.TestCase):
     def started(self):
         return len(self.runs.read_text().splitlines()) if self.runs.exists() else 0
 
-    def interrupt(self, args, to, runs, pause):
-        """Runs the command until its runs-th nec2c has started and pause seconds more, then
-        sends SIGINT to it alone or to its process group: (the CompletedProcess, whether the
-        command was still running when it was sent)."""
+    def interrupt(self, args, to, counted, k, pause):
+        """Runs the command until its k-th nec2c run or child process (counted: "runs" or
+        "children") has started and pause seconds more, then sends SIGINT to it alone or to its
+        process group: (the CompletedProcess, whether the command was still running when it was
+        sent)."""
         command = subprocess.Popen([*COMMAND, "--nec2c", str(self.nec2c), *args], cwd=self.work,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                    start_new_session=True,
                                    env={**os.environ, "TMPDIR": str(self.scratch)})
-        while self.started() < runs and command.poll() is None:
-            time.sleep(0.01)
+        seen = set()
+        while command.poll() is None:
+            if counted == "runs" and self.started() >= k:
+                break
+            if counted == "children":
+                seen |= children(command.pid)
+                if len(seen) >= k:
+                    break
+            time.sleep(0.001)
         time.sleep(pause)
         running = command.poll() is None
         if running:
@@ -101,14 +128,14 @@ class Interrupted(unittest.TestCase):
 
     def test_interrupted_at_a_random_moment(self):
         outcomes = []
-        for what, args, folder, to, most, longest in CASES:
-            runs, pause = self.random.randint(1, most), self.random.uniform(0, longest)
-            with self.subTest(what, runs=runs, pause=round(pause, 3)):
+        for what, args, folder, to, counted, most, longest in CASES:
+            k, pause = self.random.randint(1, most), self.random.uniform(0, longest)
+            with self.subTest(what, k=k, pause=round(pause, 3)):
                 for f in self.runs, *self.work.iterdir():
                     shutil.rmtree(f) if f.is_dir() else f.unlink(missing_ok=True)
                 out = self.work / ("decks" if folder else "sheet.pdf")
                 done, running = self.interrupt([str(out) if a == "OUT" else a for a in args], to,
-                                               runs, pause)
+                                               counted, k, pause)
                 lines = [x for x in done.stderr.splitlines() if not PROGRESS.match(x)]
                 self.assertNotIn("Traceback", done.stderr)
                 self.assertEqual(os.listdir(self.scratch), [], "scratch files left")
