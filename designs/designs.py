@@ -305,8 +305,10 @@ def run_doc(args, decks):
 
 def add_doc(p):
     what = p.add_mutually_exclusive_group()
-    what.add_argument("--update", type=Path, help="rewrite the document's generated blocks")
-    what.add_argument("--check", type=Path, help="compare them with the program's sizes now")
+    what.add_argument("--update", type=Path, help="rewrite the document's generated blocks (a "
+                      "file that exists)")
+    what.add_argument("--check", type=Path, help="compare them with the program's sizes now (a "
+                      "file that exists)")
     p.add_argument("--plots", type=Path, help="write the plots into this folder, " + FOLDER_HELP)
     p.add_argument("--tune", action="store_true",
                    help="with --update: run the optimiser for the tuned factors (minutes) and "
