@@ -4,7 +4,6 @@ types."""
 import re
 from dataclasses import dataclass
 
-from nec import DecksError
 from serving import TV_PREFIX, channel_points
 
 BANDS = ["metre", "decimetre"]
@@ -74,39 +73,75 @@ def split_names(args):
     return out, split
 
 
+def ranges(all_channels):
+    """The television channels of the table in words: "1–12 and 21–60"."""
+    numbers = sorted(c.number for c in all_channels if c.number is not None)
+    runs = []
+    for n in numbers:
+        if runs and n == runs[-1][1] + 1:
+            runs[-1][1] = n
+        else:
+            runs.append([n, n])
+    spans = [f"{a}–{b}" if a != b else str(a) for a, b in runs]
+    return ", ".join(spans[:-1]) + " and " + spans[-1] if len(spans) > 1 else spans[0]
+
+
+def unknown(all_channels, label, tv_only):
+    """BadInput for a channel the program has not, as label names it."""
+    others = [c.name for c in all_channels if c.number is None]
+    bands = "" if tv_only or not others else ", or one of the bands " + ", ".join(others)
+    return BadInput(f"{label}: no such channel: the program's television channels are "
+                    f"{ranges(all_channels)}, by number (\"24\") or by name (\"TV-ch 24\")"
+                    f"{bands}")
+
+
+SPLIT_HINT = " (the shell split it: quote a name with a space, \"TV-ch 13\")"
+
+
 def parse(decks, args, all_channels=None):
     """The channels named by args, in the order of the channel table, each once: TV channels by
     name (any case, with or without the space) or number. BadInput for anything else."""
     args, split = split_names(args)
-    hint = " (the shell split it: quote a name with a space, \"TV-ch 13\")" if split else ""
+    hint = SPLIT_HINT if split else ""
     all_channels = all_channels or table(decks)
-    by_name = {c.name: c for c in all_channels}
-    by_number = {c.number: c for c in all_channels if c.number is not None}
-    names = [normalise(a) for a in args]
-    if not names:
+    if not args:
         raise BadInput("no channel given: name the channels marked, as \"TV-ch 21\" or \"21\"")
-    try:
-        decks.mean(names)
-    except DecksError as e:
-        raise BadInput(str(e).removeprefix("nec_decks: ") + hint) from None
     wanted = set()
-    for arg, name in zip(args, names):
-        number = int(name[len(TV_PREFIX):]) if name.startswith(TV_PREFIX) else int(name)
-        if number not in by_number:
-            raise BadInput(f"{arg}: the grid has a cell for it, but the program has no such "
-                           "channel to build for or evaluate at" + hint)
-        wanted.add(by_number[number].name)
-    return [by_name[n] for n in by_name if n in wanted]
+    for arg in args:
+        c = find(all_channels, arg, tv_only=True, hint=hint)
+        if c.number is None:
+            raise BadInput(f"{arg}: not a television channel: the grids mark the television "
+                           f"channels alone, {ranges(all_channels)}")
+        wanted.add(c.name)
+    return [c for c in all_channels if c.name in wanted]
 
 
-def find(all_channels, arg):
+def find(all_channels, arg, option=None, tv_only=False, hint=""):
     """One channel of the whole table, as a builder names it (any channel the program has, by its
-    name or a TV channel's number); BadInput where there is none."""
+    name or a TV channel's number); BadInput where there is none, naming the option it was given
+    to."""
     name = normalise(arg)
     for c in all_channels:
         if c.name.lower() == name.lower() or (name.isdigit() and c.number == int(name)):
             return c
-    hint = " (the shell split it: quote a name with a space, \"TV-ch 13\")" \
-        if arg.strip().lower() == "tv-ch" else ""
-    raise BadInput(f"unknown channel \"{arg}\": a channel as the window names it "
-                   "(\"TV-ch 24\", \"GSM-1800\") or a TV channel's number" + hint)
+    if not hint and arg.strip().lower() == "tv-ch":
+        hint = SPLIT_HINT
+    label = f"{option} {arg}" if option else arg
+    raise BadInput(str(unknown(all_channels, label, tv_only)) + hint)
+
+
+def band_of(c):
+    """What an antenna built for the channel receives: its band, or the channel itself where it
+    is none of the television channels."""
+    return f"the {c.band} band" if c.band else f"the band {c.name}"
+
+
+def same_band(built, others, label=None):
+    """BadInput where a channel of others lies outside the band of the Channel built for, named
+    as label(that channel) says (the option and the value typed): an antenna built for a channel
+    serves its own band alone."""
+    for c in others:
+        if band_of(c) != band_of(built):
+            raise BadInput(f"{label(c) if label else c.name}: an antenna built for {built.name} "
+                           f"({band_of(built)}) does not receive {c.name} ({band_of(c)}): build "
+                           "it for a channel of the band it is to receive")

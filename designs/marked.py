@@ -6,7 +6,6 @@ import concurrent.futures
 import csv
 import io
 import textwrap
-from pathlib import Path
 
 import channels
 import plan
@@ -18,14 +17,17 @@ CSV_HEADER = ["design", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm", "e_
               "x_ohm"]
 
 
-def evaluate(decks, nec2c, jobs, args, build_for=None, decks_dir=None):
+def evaluate(decks, nec2c, jobs, args, build_for=None, kept=None):
     """The built.Antennas, design by design in the order of the pages and band by band, each with
-    its figures at the marked channels of its band (all of them, built for one channel)."""
+    its figures at the marked channels of its band (all of them, built for one channel, which
+    must be of their band). With kept (a dict), each deck run is kept there under its file
+    name."""
     all_channels = channels.table(decks)
     marked = channels.parse(decks, args, all_channels)
     names = {c.name: c for c in all_channels}
     if build_for is not None:
-        built = channels.find(all_channels, build_for)
+        built = channels.find(all_channels, build_for, "--build-for", tv_only=True)
+        channels.same_band(built, marked, lambda c: f"--build-for {build_for}")
         groups = [(built, marked)]
     else:
         means = decks.mean([c.name for c in marked])
@@ -35,10 +37,10 @@ def evaluate(decks, nec2c, jobs, args, build_for=None, decks_dir=None):
 
     def run(item):
         design, b, chans = item
-        if decks_dir:
-            keep = Path(decks_dir) / f"{design}-{b.name.replace(' ', '')}.nec"
+        if kept is not None:
             ratios = [m / b.mhz for c in chans for m in c.points()]
-            keep.write_text(decks.deck(design, b.name, at=ratios))
+            kept[f"{design}-{b.name.replace(' ', '')}.nec"] = decks.deck(design, b.name,
+                                                                         at=ratios)
         return plan.evaluate(decks, nec2c, design, plan.PROGRAM, b.name, None,
                              [c.name for c in chans], pattern=False)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:

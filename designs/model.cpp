@@ -17,13 +17,17 @@ namespace {
 
 double length(const Wire &w) { return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z); }
 
-// A length in metres as messages give it, in mm.
-std::string millimetres(double metres)
+// A message with numbers in it, as printf formats them.
+template <typename... Values>
+std::string format(const char *pattern, Values... values)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", metres * 1000);
+    char text[256];
+    std::snprintf(text, sizeof text, pattern, values...);
     return text;
 }
+
+// A length in metres as messages give it, in mm.
+std::string millimetres(double metres) { return format("%g", metres * 1000); }
 
 // A square loop standing in the plane x = at, its top side at z = top: on the boom (0), as the
 // quads' drawings hang their loops from the boom, or half a side above it for a loop centred on
@@ -170,7 +174,9 @@ void mount(Model &model, const Mounting &m, bool hasBoom)
         side = std::max({side, std::abs(w.a.y), std::abs(w.b.y)});
     }
     if (m.height > 0 && bottom + m.height <= 0)
-        throw std::invalid_argument("the antenna reaches the ground at that height");
+        throw std::invalid_argument(format("it reaches %.2f m below the height it is mounted at, "
+                                           "%g m over the ground",
+                                           -bottom, m.height));
     if (m.mast > 0) {
         // On the ground the mast stands on it; in free space it reaches two wavelengths below
         // the antenna, far enough for its lower end to matter little.
@@ -325,10 +331,13 @@ Model designModel(const Design &design, int position, const std::array<double, 5
     if (mounting.spacing > 0 && design.row != YagiRow)
         throw std::invalid_argument("only the folded dipole of yagi has a spacing");
     if (design.row == YagiRow && spacing <= model.diameter)
-        throw std::invalid_argument("the folded dipole's conductors would touch: its spacing must "
-                                    "be more than the wire's diameter");
+        throw std::invalid_argument(format("the folded dipole's two conductors, %.1f mm apart "
+                                           "axis to axis, would touch in wire %g mm across",
+                                           spacing * 1000, model.diameter * 1000));
     if (gap <= model.diameter && design.row == TwoSquaresRow)
-        throw std::invalid_argument("the feed gap must be wider than the wire");
+        throw std::invalid_argument(format("the feed gap, %.1f mm, is no wider than the wire, "
+                                           "%g mm across",
+                                           gap * 1000, model.diameter * 1000));
     const std::string name(calc::channelName(position));
     char title[128];
     std::snprintf(title, sizeof title, "%s %s %g MHz", std::string(design.caption).c_str(),

@@ -3,16 +3,21 @@ the decks from the program's own sizes (calc/): every size the tools run comes f
 
 import math
 import re
-import subprocess
 import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
+
+import stopping
 
 
 # ---- nec_decks -----------------------------------------------------------------------------
 
 class DecksError(Exception):
     """nec_decks refused its input; the message is its one line on standard error."""
+
+
+class RunFailed(Exception):
+    """nec2c or nec_decks failed: what and why, in one line."""
 
 
 class Decks:
@@ -23,12 +28,15 @@ class Decks:
         self.tool = str(tool)
 
     def run(self, *args):
-        done = subprocess.run([self.tool, *map(str, args)], capture_output=True, text=True)
+        try:
+            done = stopping.run([self.tool, *map(str, args)])
+        except OSError as e:
+            raise RunFailed(f"cannot run {self.tool}: {e.strerror}") from None
         if done.returncode == 2:
             raise DecksError(done.stderr.strip())
         if done.returncode != 0:
-            raise RuntimeError(f"nec_decks {' '.join(map(str, args))} failed "
-                               f"(exit {done.returncode}): {done.stderr.strip()}")
+            raise RunFailed(f"nec_decks {' '.join(map(str, args))} failed "
+                            f"(exit {done.returncode}){_first_line(done.stderr)}")
         return done.stdout
 
     def designs(self, folder, factor=1):
@@ -134,15 +142,29 @@ def parse_output(text):
     return solutions
 
 
+def _first_line(text):
+    """What a program said, its first line, after a colon; nothing where it said nothing."""
+    return next((": " + line.strip() for line in text.splitlines() if line.strip()), "")
+
+
 def run_nec2c(deck, nec2c="nec2c"):
-    """Runs one deck file; its output goes beside it."""
+    """Runs one deck file; its output goes beside it. RunFailed, in one line, where nec2c fails
+    or its output holds no answer."""
     out = deck.with_suffix(".out")
-    result = subprocess.run([nec2c, f"-i{deck}", f"-o{out}"], capture_output=True, text=True)
-    text = out.read_text() if out.exists() else ""
+    try:
+        result = stopping.run([nec2c, f"-i{deck}", f"-o{out}"])
+    except OSError as e:
+        raise RunFailed(f"cannot run {nec2c}: {e.strerror}") from None
+    text = out.read_text(errors="replace") if out.exists() else ""
+    title = next((line[3:].strip() for line in deck.read_text().splitlines()
+                  if line.startswith("CM ")), deck.name)
     if result.returncode != 0 or "TOTAL RUN TIME" not in text:
-        raise RuntimeError(f"nec2c failed on {deck} (exit {result.returncode}):\n"
-                           f"{result.stdout}{result.stderr}{text[-2000:]}")
-    return parse_output(text)
+        raise RunFailed(f"{nec2c} failed on the model of {title} (exit {result.returncode})"
+                        + _first_line(result.stderr + result.stdout))
+    try:
+        return parse_output(text)
+    except ValueError as e:
+        raise RunFailed(f"{nec2c} on the model of {title}: {e}") from None
 
 
 def run_deck_text(deck_text, nec2c="nec2c"):

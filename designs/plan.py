@@ -71,10 +71,15 @@ class Answer:
     # other than the model's own there
     corrections: dict = field(default_factory=dict)
     model_wires: dict = field(default_factory=dict)     # band -> the model's own wire, mm
+    # band -> (Channel, {design: why}): the designs that cannot be built for the band's mean
+    # channel as mounted, which the plan leaves out
+    excluded: dict = field(default_factory=dict)
 
 
 def reason(design_captions, options, name):
     """Why the nearest of the real runs does not serve the channel."""
+    if not options:
+        return "no design can be built for it as mounted here"
     near = min(options, key=lambda o: (serving.shortfall(o.figures[name]),
                                        -o.figures[name].realized_gain))
     f = near.figures[name]
@@ -93,6 +98,8 @@ def reason(design_captions, options, name):
 
 def real_options(runner, candidate, marked):
     found = runner.real[candidate]
+    if found is None:
+        return []
     return options_of(candidate, marked, lambda c: found.get(c.name), True)
 
 
@@ -100,7 +107,7 @@ def all_feeds(runner, candidate, marked):
     """Every feed's Option of a run candidate, served or not: for the reasons and the window."""
     found = runner.real[candidate]
     out = []
-    for feed in feeds.FEEDS:
+    for feed in feeds.FEEDS if found is not None else []:
         figures = {c.name: serving.judge(candidate.design, feed, candidate.built.mhz,
                                          found[c.name], c.name) for c in marked}
         out.append(Option(candidate, feed, figures, True))
@@ -123,6 +130,8 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
             for b in near:
                 ref = min(refs, key=lambda r: abs(math.log(r.mhz / b.mhz)))
                 grid = grids[(d, v, ref)]
+                if grid is None:
+                    continue
 
                 def points_of(c, grid=grid, b=b):
                     pts = [interpolate(grid, mhz / b.mhz, mhz) for mhz in c.points()]
@@ -202,32 +211,52 @@ def tuned_for_site(runner, decks, nec2c, jobs, designs, chans, band_all, found, 
     return best, b, factors
 
 
+def unbuildable(decks, designs, channel, mounting):
+    """{design: why, in nec_decks' words} of the designs that cannot be built for the Channel as
+    mounting says: one that would reach the ground from the mast, or whose wire is too thick for
+    it."""
+    out = {}
+    for d in designs:
+        try:
+            decks.deck(d, channel.name, lean=True, mounting=mounting.of(decks, d, channel.name))
+        except nec.DecksError as e:
+            out[d] = str(e).removeprefix("nec_decks: ")
+    return out
+
+
 def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=Mounting()):
     """The Answer for the marked Channels, every antenna mounted and built as mounting says (its
     wire's correction found at the band's mean channel); with optimise_log (a function that takes
-    a line of progress), also the antennas tuned for the site."""
+    a line of progress), also the antennas tuned for the site. A design that cannot be built for
+    a band's mean channel so is left out of that band's plan (Answer.excluded)."""
     captions = dict(decks.pages())
-    designs = list(captions)
     means = decks.mean([c.name for c in marked])
     names = {c.name: c for c in all_channels}
+    by_band = bands_of(marked)
+    excluded = {band: (names[means[band]],
+                       unbuildable(decks, list(captions), names[means[band]], mounting))
+                for band in by_band}
+    usable_designs = {band: [d for d in captions if d not in excluded[band][1]]
+                      for band in by_band}
     runner = Runner(decks, nec2c, jobs, lambda d, c: mounting.of(decks, d, c))
     try:
-        by_band = bands_of(marked)
         corrections, model_wires = {}, {}
         for band in by_band:
-            found = mounting.corrections(decks, nec2c, jobs, designs, means[band])
+            found = mounting.corrections(decks, nec2c, jobs, usable_designs[band], means[band])
             if found:
                 corrections[band] = (names[means[band]], found)
-            model_wires[band] = conductor.model_wire(decks, designs[0], means[band])
+            # The model's wire is the band's, whichever design is built there.
+            model_wires[band] = conductor.model_wire(decks, next(iter(captions)), means[band])
         window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
-                       for band in by_band for d in designs]
+                       for band in by_band for d in usable_designs[band]]
         runner.start(window_runs)
         chosen, unservable, optimised = [], {}, {}
         for band, chans in by_band.items():
             band_all = [c for c in all_channels if c.band == band]
+            designs = usable_designs[band]
             p, why = band_plan(runner, designs, chans, band_all, captions,
                                corrections.get(band, (None, {}))[1])
-            if optimise_log and any(c.name not in why for c in chans):
+            if optimise_log and designs and any(c.name not in why for c in chans):
                 tuned = tuned_for_site(runner, decks, nec2c, jobs, designs,
                                        [c for c in chans if c.name not in why], band_all, p,
                                        optimise_log)
@@ -242,16 +271,18 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
         for band, chans in by_band.items():
             mean = names[means[band]]
             best = []
-            for d in designs:
+            for d in usable_designs[band]:
                 c = Candidate(d, Variant(PROGRAM), mean)
                 found = runner.real[c]
+                if found is None:
+                    continue
                 feed = serving.best_feed(d, mean.mhz, [found[x.name] for x in chans])
                 best.append(next(o for o in all_feeds(runner, c, chans) if o.feed == feed))
             window[band] = (mean, best)
         plan = Plan([o for p in chosen for o in p.options],
                     {n: o for p in chosen for n, o in p.assigned.items()})
         return Answer(marked, window, plan, unservable, len(runner.real), runner.runs, optimised,
-                      mounting, corrections, model_wires)
+                      mounting, corrections, model_wires, excluded)
     finally:
         runner.close()
 

@@ -15,6 +15,7 @@ import math
 from dataclasses import dataclass, field
 
 import feeds
+import nec
 import serving
 import sweeps
 import tuned
@@ -103,16 +104,25 @@ class Plan:
 
 # ---- runs ----------------------------------------------------------------------------------
 
+# An antenna that nec_decks cannot build as mounted (it would reach the ground, or its wire is
+# too thick for it) has no runs: None in place of its points.
+
 def _grid_job(job):
     decks, nec2c, design, variant, built_name, ratios, mounting = job
-    return sweeps.run_points(decks, nec2c, design, built_name, ratios, variant.as_dict(),
-                             mounting=mounting)
+    try:
+        return sweeps.run_points(decks, nec2c, design, built_name, ratios, variant.as_dict(),
+                                 mounting=mounting)
+    except nec.DecksError:
+        return None
 
 
 def _real_job(job):
     decks, nec2c, candidate, marked, mounting = job
-    return sweeps.run_channels(decks, nec2c, candidate.design, candidate.built, marked,
-                               candidate.variant.as_dict(), mounting=mounting)
+    try:
+        return sweeps.run_channels(decks, nec2c, candidate.design, candidate.built, marked,
+                                   candidate.variant.as_dict(), mounting=mounting)
+    except nec.DecksError:
+        return None
 
 
 class Runner:
@@ -124,7 +134,7 @@ class Runner:
         self.decks, self.nec2c = decks, nec2c
         self.mounting = mounting or (lambda design, channel: None)
         self.pool = concurrent.futures.ProcessPoolExecutor(jobs)
-        self.real = {}      # Candidate -> {channel name: [Point]}
+        self.real = {}      # Candidate -> {channel name: [Point]}, None where it cannot be built
         self.started = {}   # Candidate -> its Future
         # Every nec2c run, as (design, channel built for, factors, ratios): what a bench runs
         # again alone.
@@ -134,7 +144,8 @@ class Runner:
         self.pool.shutdown()
 
     def grids(self, requests):
-        """Each (design, variant, Channel) run over GRID: {request: [Point per ratio]}."""
+        """Each (design, variant, Channel) run over GRID: {request: [Point per ratio]}, or None
+        where it cannot be built."""
         jobs, owners = [], []
         for request in requests:
             design, variant, ref = request
@@ -145,7 +156,10 @@ class Runner:
                 self.runs.append((design, ref.name, variant.as_dict(), GRID[i:i + CHUNK]))
         out = {r: [] for r in requests}
         for owner, points in zip(owners, self.pool.map(_grid_job, jobs)):
-            out[owner].extend(points)
+            if points is None or out[owner] is None:
+                out[owner] = None
+            else:
+                out[owner].extend(points)
         return out
 
     def start(self, requests):

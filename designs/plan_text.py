@@ -60,6 +60,7 @@ def wrap(text, indent=""):
 def window_text(answer, captions):
     lines = []
     for band, (mean, options) in answer.window.items():
+        left_out = answer.excluded.get(band, (None, {}))[1]
         marked = [c for c in answer.marked if c.band == band]
         served_all = [o for o in options if len(o.served()) == len(marked)]
         head = (f"The window's own answer for the {band} band: the program's sizes, built for "
@@ -71,6 +72,8 @@ def window_text(answer, captions):
             lines.append(wrap(f"{captions[o.candidate.design]} through the {o.feed.name}: serves "
                               + (", ".join(served) + f" ({len(served)} of {len(marked)})"
                                  if served else f"none of {len(marked)}"), "  "))
+        for d in left_out:
+            lines.append(wrap(f"{captions[d]}: cannot be built here (see below)", "  "))
         lines.append(wrap(
             " and ".join(captions[o.candidate.design] for o in served_all) +
             " built so serves every one of them; the plan below may build it for another "
@@ -78,6 +81,26 @@ def window_text(answer, captions):
             if served_all else "No design built so serves every one of them: the plan below "
             "changes the channel built for, the factors, the design or the number of antennas."))
         lines.append("")
+    return lines
+
+
+def left_out_lines(answer, captions, unbuildable_only=False):
+    """The designs the plan does not use, band by band: those that cannot be built there, with
+    the reason, and the others (unless unbuildable_only)."""
+    lines = []
+    for band, (mean, why) in answer.excluded.items():
+        used = {o.candidate.design for o in answer.plan.options
+                if o.candidate.built.band == band}
+        others = [captions[d] for d in captions if d not in used and d not in why]
+        one = len(others) == 1
+        parts = [] if unbuildable_only or not others else [
+            ", ".join(others[:-1]) + (" and " if len(others) > 1 else "") + others[-1]
+            + (f", which give{'s' if one else ''} no plan of fewer antennas or more gain" if used
+               else f", which serve{'s' if one else ''} none of them so mounted")]
+        parts += [f"{captions[d]}, which cannot be built for {mean.name} here: {reason}"
+                  for d, reason in why.items()]
+        if parts:
+            lines.append(f"Not used on the {band} band: " + "; ".join(parts) + ".")
     return lines
 
 
@@ -100,18 +123,32 @@ def mounting_text(answer, captions):
                   + "); every figure below is a run in the builder's wire.")]
     for band, (b, found) in answer.corrections.items():
         cells = []
+        none = False
         for d, correction in found.items():
             letters = [f"{k} {conductor.signed(100 * (v / p - 1), 1)} %" if v is not None else
                        f"{k} none found, as the program sizes it"
                        for k, (p, v) in sorted(correction.items())]
+            none = none or any(v is None for _, v in correction.values())
             cells.append(f"{captions[d]} " + (", ".join(letters) if letters else "none"))
         lines.append(wrap(f"The correction on the {band} band, found at {b.name}, of the "
                           "program's size: "
-                          + "; ".join(cells) + "."))
+                          + "; ".join(cells) + "."
+                          + (" \"None found, as the program sizes it\": no size from 0.8 to "
+                             "1.25 times the program's brings that element back to what it "
+                             "does in the model's own wire, so it is cut as the program sizes "
+                             "it." if none else "")))
     for band in own:
         lines.append(wrap(f"On the {band} band {m.wire:g} mm is the model's own wire: its "
                           "antennas are uncorrected."))
     return lines + [""]
+
+
+# What each variant's factors are, where the plan names them.
+VARIANTS = {"program": "the program's factors",
+            "gain": "gain factors (tuned for the most forward gain)",
+            "span": "span factors (tuned to serve the widest span of channels around the one "
+                    "built for)",
+            "optimised": "optimised factors (tuned for this site)"}
 
 
 def antenna_text(i, a, assigned):
@@ -122,7 +159,7 @@ def antenna_text(i, a, assigned):
                 if size]
     feed = a.feed.name + (f", {a.cable_mm:.0f} mm of cable (velocity factor {a.velocity:g})"
                           if a.cable_mm else "")
-    lines = [f"Antenna {i}: {a.caption}, {a.variant} factors"
+    lines = [f"Antenna {i}: {a.caption}, {VARIANTS.get(a.variant, a.variant + ' factors')}"
              + (" corrected for the wire" if a.uncorrected else "")
              + ("" if a.variant == "program" and not a.uncorrected else " (" + ", ".join(
                  f"{k} {v:.4g}" for k, v in a.factors.items()) + " λ)"),
@@ -177,6 +214,9 @@ def table_text(answer, built, captions):
         lines.append("")
     for name, why in answer.unservable.items():
         lines.append(wrap(f"{name} cannot be served: {why}."))
+        lines.append("")
+    for line in left_out_lines(answer, captions):
+        lines.append(wrap(line))
         lines.append("")
     lines.append(wrap(f"Serves: {serving.DEFINITION}"
                       + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)))

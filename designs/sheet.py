@@ -23,9 +23,12 @@ from pathlib import Path
 import built
 import building
 import channels
+import checks
 import feeds
+import nec
 import plan
 import serving
+import stopping
 import tuned
 
 DRAWINGS = {"quad3": "cuad_3.bmp", "quad2": "image1.bmp", "yagi": "image2.bmp",
@@ -229,52 +232,49 @@ def _figures(page, y, antenna, mhz):
 
 def add_arguments(parser):
     parser.add_argument("design", metavar="DESIGN",
-                        help="quad3, quad2, yagi or z-antenna, or the page's caption")
+                        help="quad3, quad2, yagi or z-antenna, or the page's caption, in any case")
     parser.add_argument("channel", metavar="CHANNEL",
                         help="the channel it is built for: \"TV-ch 40\", \"40\" or a band's name")
-    parser.add_argument("--variant", default="program", metavar="NAME",
+    parser.add_argument("--variant", type=checks.variant, default="program", metavar="NAME",
                         help="program (the program's factors, the default) or a tuned target "
                         "whose factors docs/designs.md records: " + ", ".join(tuned.TARGETS))
-    parser.add_argument("--feed", choices=list(feeds.BY_KEY), metavar="KEY",
+    parser.add_argument("--feed", type=checks.feed, metavar="KEY",
                         help="the feed: " + ", ".join(feeds.BY_KEY) + "; by default the one "
                         "that serves best")
-    parser.add_argument("--velocity", type=float, default=feeds.VELOCITY, metavar="V",
-                        help=f"the velocity factor of the balun's cable (default {feeds.VELOCITY})")
+    parser.add_argument("--velocity", type=checks.velocity, default=feeds.VELOCITY, metavar="V",
+                        help="the velocity factor of the balun's cable, "
+                        f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default "
+                        f"{feeds.VELOCITY}, solid polyethylene)")
     parser.add_argument("--at", nargs="+", default=[], metavar="CHANNEL",
-                        help="the channels to give figures at (default the one built for)")
+                        help="the channels of its band to give figures at (default the one "
+                        "built for)")
     parser.add_argument("-o", "--output", type=Path, required=True, metavar="FILE.pdf",
-                        help="the PDF to write")
+                        help="the PDF to write, in a folder that exists; written whole or not "
+                        "at all")
 
 
 def run(args, decks):
+    """The command: BadInput for what the builder typed wrong, nec.RunFailed where nec2c or
+    matplotlib is missing or nec2c fails; the PDF staged and committed (stopping.py)."""
     prog = getattr(args, "prog", "sheet")
     nec2c = getattr(args, "nec2c", "nec2c")
-    try:
-        if not 0 < args.velocity <= 1:
-            raise channels.BadInput(f"--velocity {args.velocity:g}: a velocity factor is over 0 "
-                                    "and at most 1")
-        pages = dict(decks.pages())
-        design = next((d for d, caption in pages.items() if args.design in (d, caption)), None)
-        if design is None:
-            raise channels.BadInput(f"unknown design \"{args.design}\": " + ", ".join(pages))
-        table = channels.table(decks)
-        built_for = channels.find(table, args.channel).name
-        # In the order of the channel table, each once.
-        wanted = {channels.find(table, c).name for c in args.at} or {built_for}
-        at = [c.name for c in table if c.name in wanted]
-        if shutil.which(nec2c) is None:
-            print(f"{prog}: {nec2c} not found: install Debian's nec2c", file=sys.stderr)
-            return 77
-        if importlib.util.find_spec("matplotlib") is None:
-            print(f"{prog}: matplotlib not found: install Debian's python3-matplotlib",
-                  file=sys.stderr)
-            return 77
-        antenna = plan.evaluate(decks, nec2c, design, args.variant, built_for, args.feed, at,
-                                args.velocity)
-        write_sheet(antenna, args.output, args.velocity, decks, nec2c,
-                    getattr(args, "jobs", None))
-    except (channels.BadInput, OSError) as e:
-        print(f"{prog}: {e}", file=sys.stderr)
-        return 2
+    design = checks.design(decks, args.design)
+    table = channels.table(decks)
+    built = channels.find(table, args.channel)
+    typed = {channels.find(table, c, "--at").name: c for c in args.at}
+    asked = [c for c in table if c.name in typed]
+    channels.same_band(built, asked, lambda c: f"--at {typed[c.name]}")
+    # In the order of the channel table, each once.
+    at = [c.name for c in asked] or [built.name]
+    target = checks.output_file(args.output, "-o")
+    if shutil.which(nec2c) is None:
+        raise nec.RunFailed(f"{nec2c} not found: install Debian's nec2c")
+    if importlib.util.find_spec("matplotlib") is None:
+        raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
+    antenna = plan.evaluate(decks, nec2c, design, args.variant, built.name, args.feed, at,
+                            args.velocity)
+    staged = stopping.Staged(target)
+    write_sheet(antenna, staged.path, args.velocity, decks, nec2c, getattr(args, "jobs", None))
+    stopping.commit()
     print(f"{prog}: wrote {args.output}", file=sys.stderr)
     return 0

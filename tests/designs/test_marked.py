@@ -64,6 +64,7 @@ BAD = [
     ("a name the shell split", ["TV-ch", "13"]),
     ("a channel built for the shell split", ["--build-for", "TV-ch", "24", "21"]),
     ("a channel built for that the program has not", ["--build-for", "TV-ch 99", "21"]),
+    ("a channel built for of the other band", ["--build-for", "40", "3", "39"]),
 ]
 
 
@@ -115,9 +116,9 @@ class Marked(unittest.TestCase):
         self.assertGreater(float(r["r_ohm"]), 10, r)
 
     def test_build_for(self):
-        """Every design built for the channel named, at every channel marked, of either band."""
+        """Every design built for the channel named, at every channel marked, of its band."""
         for args, wanted in [(["tv-ch40", "TV-ch 40", "40"], ["TV-ch 40"]),
-                             (["TV-ch40", "3", "39"], ["TV-ch 03", "TV-ch 39"])]:
+                             (["TV-ch40", "21", "39"], ["TV-ch 21", "TV-ch 39"])]:
             with self.subTest(" ".join(args)):
                 done = marked("--csv", "--build-for", *args)
                 self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
@@ -127,8 +128,6 @@ class Marked(unittest.TestCase):
                 for r in rows:
                     if r["channel"] == "TV-ch 40":
                         self.own_channel(r)
-                    if r["channel"] == "TV-ch 03":
-                        self.assertEqual(r["serves"], "no", r)
 
     def test_two_faces_served(self):
         """Above its channel the Z-АНТЕНА serves, its F/B of 0 dB no term of it, where the

@@ -57,7 +57,6 @@ BAD = [
     ("a mast higher than any tower", ["--height", "1e300", "21"]),
     ("a tube thicker than any element's", ["--wire", "150", "21"]),
     ("no wire at all", ["--wire", "0", "21"]),
-    ("a folded dipole whose conductors would touch", ["--wire", "40", "21"]),
 ]
 
 

@@ -72,6 +72,17 @@ complete() {
 [ "$(complete marked 2)" = "2 21 22 23 24 25 26 27 28 29" ] ||
     fail "antenna-designs marked 2<Tab> gives \"$(complete marked 2)\", not the channels from 2"
 
+# The installed command as a builder meets it: its bad input and paths, and its completion, by the
+# tests the checkout runs (tests/designs).
+check_designs_cli() {
+    /usr/bin/python3 -B "$src/tests/designs/test_cli.py" -k BadInput -k Paths "$designs" ||
+        fail "the installed command's answers to bad input and paths"
+    /usr/bin/python3 -B "$src/tests/designs/test_completion.py" \
+        "$work/root/usr/share/bash-completion/completions/antenna-designs" "$designs" ||
+        fail "the installed command's completion"
+}
+check_designs_cli
+
 mkdir "$work/pictures" "$work/icons"
 "$draw" "$work/pictures" "$work/icons" || fail "draw_pictures"
 for f in "$work"/pictures/*; do
