@@ -50,6 +50,15 @@ if [ "$status" -ne 2 ] || [ -s "$work/refused.out" ] || [ "$(wc -l <"$work/refus
     cat "$work/refused.out" "$work/refused.err"
     fail "antenna-designs plan 13 exits $status with the output above, not 2 with one line on standard error"
 fi
+# A status that the command returns rather than ends with (the document's check without nec2c,
+# which its test counts as skipped) comes through the launcher too.
+status=0
+"$designs" --nec2c "$work/no-nec2c" doc --check "$src/docs/designs.md" >"$work/skipped.out" 2>&1 ||
+    status=$?
+if [ "$status" -ne 77 ]; then
+    cat "$work/skipped.out"
+    fail "antenna-designs doc --check without nec2c exits $status with the output above, not 77"
+fi
 # The build sheet of the command installed alone, with the window's drawing it keeps beside its
 # modules.
 "$work/alone/usr/bin/antenna-designs" sheet yagi "TV-ch 40" -o "$work/sheet.pdf" 2>"$work/installed.err" ||
