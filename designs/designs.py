@@ -433,6 +433,11 @@ def entry(argv):
         stopping.stop(2, str(e).removeprefix("nec_decks: "))
     except nec.RunFailed as e:
         stopping.stop(1, str(e))
+    except ModuleNotFoundError as e:
+        # scipy (the wire's correction, --optimise) and matplotlib (sheets, plots) are the
+        # package's recommendations and suggestions, not its dependencies.
+        top = (e.name or "").partition(".")[0]
+        stopping.stop(1, f"this needs Python's {top}: install Debian's python3-{top}")
     except OSError as e:
         stopping.stop(1, f"cannot write {stopping.named(e.filename)}: {e.strerror}"
                       if e.filename else str(e))

@@ -137,8 +137,8 @@ LEFT_OUT = [
 ]
 
 
-def run(args, cwd=None):
-    return subprocess.run([*COMMAND, *args], capture_output=True, text=True, cwd=cwd)
+def run(args, cwd=None, env=None):
+    return subprocess.run([*COMMAND, *args], capture_output=True, text=True, cwd=cwd, env=env)
 
 
 def tree(folder):
@@ -170,6 +170,20 @@ class BadInput(Lines):
             with self.subTest(what), tempfile.TemporaryDirectory() as tmp:
                 self.one_line(run(args, tmp), status, pattern)
                 self.assertEqual(tree(tmp), [], "a bad input left something behind")
+
+
+class MissingModule(Lines):
+    def test_a_module_the_package_only_recommends(self):
+        """Without scipy, which the package only suggests, the wire's correction says what to
+        install, in one line with exit status 1."""
+        with tempfile.TemporaryDirectory() as tmp:
+            (Path(tmp) / "scipy").mkdir()
+            (Path(tmp) / "scipy" / "__init__.py").write_text(
+                "raise ModuleNotFoundError(\"No module named 'scipy'\", name='scipy')\n")
+            env = dict(os.environ, PYTHONPATH=os.pathsep.join(
+                [tmp, *filter(None, [os.environ.get("PYTHONPATH")])]))
+            self.one_line(run(["plan", "--wire", "4", "22"], tmp, env), 1,
+                          r"^this needs Python's scipy: install Debian's python3-scipy$")
 
 
 class Paths(Lines):
