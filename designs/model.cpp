@@ -21,6 +21,9 @@ double length(const Wire &w) { return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w
 template <typename... Values>
 std::string format(const char *pattern, Values... values)
 {
+    // A pattern without values is no format: the hardened build refuses one passed as such.
+    if constexpr (sizeof...(values) == 0)
+        return pattern;
     char text[256];
     std::snprintf(text, sizeof text, pattern, values...);
     return text;

@@ -85,8 +85,9 @@ namespace {
 constexpr double SegmentsPerWave = 40;
 
 // Bad input: what is wrong with it, the one line for exit status 2.
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// The same exit status as a size or mounting the model refuses (std::invalid_argument).
+struct BadInput : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
 };
 
 // A file or folder that cannot be written: the one line for exit status 1.
@@ -608,11 +609,8 @@ int main(int argc, char **argv)
         if (!std::cout.flush())
             throw CannotWrite("cannot write standard output");
         return 0;
-    } catch (const BadInput &e) {
-        std::cerr << "nec_decks: " << e.what() << '\n';
-        return 2;
     } catch (const std::invalid_argument &e) {
-        // A mounting or size the design cannot take, as its model says.
+        // Bad input, or a mounting or size the design cannot take, as its model says.
         std::cerr << "nec_decks: " << e.what() << '\n';
         return 2;
     } catch (const CannotWrite &e) {

@@ -117,7 +117,9 @@ public:
     {
         // The connection Qt's bridge opens to the accessibility bus, under the name it gives it.
         const QDBusConnection bus(QStringLiteral("a11y"));
-        if (!bus.isConnected()) {
+        // With no screen reader to ask now (it quit, or the bus went), a key still goes behind
+        // those already held.
+        if (!QAccessible::isActive() || !bus.isConnected()) {
             if (held_.empty())
                 return false;
             // Behind the keys still held, in order.
@@ -179,8 +181,7 @@ namespace accessibility {
 bool holdForScreenReader(QObject *receiver, QEvent *event)
 {
     if (!event->spontaneous()
-        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        || !QAccessible::isActive())
+        || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     return HeldKeys::instance().hold(receiver, *static_cast<QKeyEvent *>(event));
 }
