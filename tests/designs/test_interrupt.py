@@ -124,6 +124,9 @@ class Interrupted(unittest.TestCase):
         if left:
             os.killpg(command.pid, signal.SIGKILL)
         self.assertFalse(left, "a process of the command outlived it")
+        if counted == "runs":
+            # Else the command never ran the stand-in nec2c, and no signal met a run.
+            self.assertGreater(self.started(), 0, err)
         return subprocess.CompletedProcess(args, command.returncode, out, err), running
 
     def test_interrupted_at_a_random_moment(self):

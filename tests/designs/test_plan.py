@@ -8,11 +8,13 @@ and nothing on standard output for each kind of bad input.
 """
 
 import csv
+import re
 import subprocess
 import sys
 import unittest
 from pathlib import Path
 
+import conductor
 import nec
 import plan
 import nec_tests
@@ -150,8 +152,9 @@ class Mounted(unittest.TestCase):
                 for r in (r for r in rows if r["serves"] == "yes"):
                     design = design_of[r["design"]]
                     if mounting.wire is not None:
-                        correction = mounting.corrections(decks, "nec2c", 4, [design],
-                                                          "TV-ch 40")[design]
+                        correction = mounting.corrections(
+                            decks, "nec2c", 4, [design], "TV-ch 40",
+                            conductor.model_wire(decks, design, "TV-ch 40"))[design]
                     figures = []
                     for m in (mounting, plan.Mounting()):
                         a = plan.evaluate(decks, "nec2c", design, r["variant"], r["built_for"],
@@ -194,7 +197,6 @@ class WireCorrection(unittest.TestCase):
     VARIANTS = ["program", "gain"]
 
     def test_the_corrected_antenna_comes_back_to_its_2_mm_impedance(self):
-        import re
         decks = nec.Decks(DECKS_TOOL)
         caption = dict(decks.pages())["yagi"]
         done = run_plan("--wire", str(self.WIRE), "39", "40", "41")
@@ -218,9 +220,11 @@ class WireCorrection(unittest.TestCase):
         def impedance(factors, wire):
             deck = decks.deck("yagi", "TV-ch 40", factors, lean=True, mounting={"wire": wire})
             return nec.run_deck_text(deck, "nec2c")[0].impedance
+        checked = []
         for plain, corrected in zip(plan.variants("yagi"), plan.variants("yagi", correction)):
             if plain.name not in self.VARIANTS:
                 continue
+            checked.append(plain.name)
             with self.subTest(plain.name):
                 self.assertEqual(corrected.name, plain.name)
                 thin = impedance(plain.as_dict(), 2)
@@ -235,6 +239,7 @@ class WireCorrection(unittest.TestCase):
                 self.assertLess(off["corrected"], self.TOLERANCE, evidence)
                 # The thick tube does move it: else the check above would hold of anything.
                 self.assertGreater(off["uncorrected"], self.TOLERANCE, evidence)
+        self.assertEqual(checked, self.VARIANTS, "a variant held to its impedance is missing")
 
 
 class ModelWire(unittest.TestCase):

@@ -84,8 +84,10 @@ complete() {
 # The installed command as a builder meets it: its bad input and paths, and its completion, by the
 # tests the checkout runs (tests/designs).
 check_designs_cli() {
-    /usr/bin/python3 -B "$src/tests/designs/test_cli.py" -k BadInput -k Paths "$designs" ||
-        fail "the installed command's answers to bad input and paths"
+    /usr/bin/python3 -B "$src/tests/designs/test_cli.py" -k BadInput -k Paths "$designs" \
+        2>"$work/cli.log" || { cat "$work/cli.log"; fail "the installed command's answers to bad input and paths"; }
+    # unittest passes a -k that matches no test, having run none.
+    ! grep -q '^Ran 0 tests' "$work/cli.log" || fail "test_cli.py -k BadInput -k Paths ran no test"
     /usr/bin/python3 -B "$src/tests/designs/test_completion.py" \
         "$work/root/usr/share/bash-completion/completions/antenna-designs" "$designs" ||
         fail "the installed command's completion"
