@@ -120,11 +120,6 @@ def mast(decks, nec2c, jobs):
         return dict(zip(items, pool.map(run, items)))
 
 
-def _signed(value, digits):
-    text = f"{value:+.{digits}f}"
-    return (text[1:] if float(text) == 0 else text).replace("-", "−")
-
-
 def through_table(rows):
     lines = ["| Channel | Boom, mm | Boom, λ | Z, Ω: insulated | through metal | "
              "Through metal, longer by: rods A, C | folded dipole B | published, rods | "
@@ -134,10 +129,10 @@ def through_table(rows):
         left = t.corrected
         lines.append(
             f"| {t.channel} | {t.boom:g} | {bd:.4f} | {conductor_fmt(t.insulated.impedance)} | "
-            f"{conductor_fmt(t.metal.impedance)} | {_signed(t.rods, 1)} mm | "
-            f"{_signed(t.fed, 1)} mm | {published_correction(bd) * t.boom:.1f} mm | "
-            f"{_signed(left.forward - t.insulated.forward, 2)} | "
-            f"{_signed(left.front_to_back - t.insulated.front_to_back, 1)} |")
+            f"{conductor_fmt(t.metal.impedance)} | {conductor.signed(t.rods, 1)} mm | "
+            f"{conductor.signed(t.fed, 1)} mm | {published_correction(bd) * t.boom:.1f} mm | "
+            f"{conductor.signed(left.forward - t.insulated.forward, 2)} | "
+            f"{conductor.signed(left.front_to_back - t.insulated.front_to_back, 1)} |")
     return lines
 
 

@@ -103,10 +103,6 @@ MARKED_HELP = "\n\n".join([
 ]) + "\n"
 
 
-def _fill(text, indent=2):
-    return textwrap.fill(text, 100, initial_indent=" " * indent, subsequent_indent=" " * indent)
-
-
 def _terms(rows, width=16):
     """A glossary: each term, and what it means beside it."""
     out = []

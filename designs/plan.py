@@ -4,6 +4,7 @@ through any of the feeds. plan_search.py finds it; every figure it prints is a n
 antenna at the channel.
 """
 
+import concurrent.futures
 import math
 from dataclasses import dataclass, field
 
@@ -34,15 +35,14 @@ class Mounting:
             out["height"] = self.height
         return out or None
 
-    def corrections(self, decks, nec2c, jobs, designs, channel):
+    def corrections(self, decks, nec2c, jobs, designs, channel, model_wire):
         """With a wire, each design's correction for it, found at channel (a name) by
         conductor.corrected_factors: {design: {letter: (program factor, corrected factor)}},
         a letter it cannot correct (None) left out; {} without one, and where the wire is the
-        model's own there (the program's sizes are what it is corrected back to)."""
-        if self.wire is None:
+        model's own there, model_wire mm (the program's sizes are what it is corrected back
+        to)."""
+        if self.wire is None or self.wire == model_wire:
             return {}
-        import concurrent.futures
-        designs = [d for d in designs if conductor.model_wire(decks, d, channel) != self.wire]
 
         def find(design):
             program = decks.factors(design)
@@ -242,11 +242,12 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
     try:
         corrections, model_wires = {}, {}
         for band in by_band:
-            found = mounting.corrections(decks, nec2c, jobs, usable_designs[band], means[band])
-            if found:
-                corrections[band] = (names[means[band]], found)
             # The model's wire is the band's, whichever design is built there.
             model_wires[band] = conductor.model_wire(decks, next(iter(captions)), means[band])
+            found = mounting.corrections(decks, nec2c, jobs, usable_designs[band], means[band],
+                                         model_wires[band])
+            if found:
+                corrections[band] = (names[means[band]], found)
         window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
                        for band in by_band for d in usable_designs[band]]
         runner.start(window_runs)

@@ -111,7 +111,7 @@ def mounting_text(answer, captions):
              f"Modelled over average ground at {m.height:g} m (the boom's height)")
     if m.wire is None:
         return [wrap(where + ", in the model's own wire."), ""]
-    own = [band for band in answer.model_wires if band not in answer.corrections]
+    own = [band for band, wire in answer.model_wires.items() if wire == m.wire]
     if not answer.corrections:
         return [wrap(where + f", in {m.wire:g} mm wire or tube, the model's own wire on the "
                      + " and the ".join(own) + " band: the program's sizes need no correction."),
