@@ -60,6 +60,13 @@ def channel_points(name, mhz):
     return [mhz + d for d in CHANNEL_POINTS] if is_tv(name) else [mhz]
 
 
+def centre(name, mhz):
+    """The middle of the frequencies at which a channel is judged, MHz: where its figures read the
+    impedance and the build sheet draws the pattern."""
+    points = channel_points(name, mhz)
+    return points[len(points) // 2]
+
+
 def both_faces(design):
     """The two squares receive from both faces alike: no front-to-back term for them."""
     return design == "z-antenna"

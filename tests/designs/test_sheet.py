@@ -105,6 +105,35 @@ def pdftotext(path, *options):
                           text=True, check=True).stdout
 
 
+class Pattern(unittest.TestCase):
+    def test_the_pattern_is_the_channel_s_centre_s(self):
+        """The antenna's horizontal pattern, which the sheet draws, is that of a run at the centre
+        of the channel built for, not at its vision carrier, where the pattern differs."""
+        decks = nec.Decks(DECKS_TOOL)
+        # TV-ch 40 runs from 622 to 630 MHz, its vision carrier 623.25 MHz: its centre is 626 MHz;
+        # TV-ch 07, 182 to 190 MHz, carrier 183.25 MHz: 186 MHz.
+        for design, channel, carrier, centre in [("yagi", "TV-ch 40", 623.25, 626.0),
+                                                 ("quad2", "TV-ch 07", 183.25, 186.0)]:
+            with self.subTest(design=design, channel=channel):
+                drawn = plan.evaluate(decks, "nec2c", design, "program", channel, None,
+                                      [channel]).pattern
+                runs = {}
+                for mhz in (carrier, centre):
+                    s = nec.run_deck_text(decks.deck(design, channel, at=[mhz / carrier]))[0]
+                    self.assertAlmostEqual(s.frequency, mhz, delta=0.005)
+                    runs[mhz] = sorted((p, g) for (t, p), g in s.gains.items() if t == 90)
+
+                def apart(pattern):
+                    """The largest difference from the pattern drawn, dB, and its azimuth."""
+                    return max((abs(g - h), a) for (a, g), (_, h) in zip(drawn, pattern))
+                self.assertEqual([a for a, _ in drawn], [a for a, _ in runs[centre]])
+                self.assertLess(apart(runs[centre])[0], 0.01,
+                                "(dB, azimuth) from the run at %g MHz: %s; from the carrier's: %s"
+                                % (centre, apart(runs[centre]), apart(runs[carrier])))
+                # What tells the two apart: the pattern at the carrier is another.
+                self.assertGreater(apart(runs[carrier])[0], 0.05, "the carrier's is alike")
+
+
 class Sheet(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -192,6 +221,10 @@ class Sheet(unittest.TestCase):
                          [(c, table_mhz[c]) for c in channels], evidence)
         self.check_careful(design, name, mhz, sizes, position, feed, flowing, evidence)
         self.check_drawing(design, pdf)
+        # The pattern is drawn at the channel's centre, where its figures read the impedance:
+        # 2.75 MHz over the vision carrier, the middle of the 8 MHz from 1.25 MHz below it.
+        centre = mhz + 2.75 if name.startswith("TV-ch ") else mhz
+        self.assertIn(f"At the centre of {name}, {centre:g} MHz.", flowing, evidence)
 
     def worst(self, design, position, sizes, feed, mhz):
         """Across the channel built for (its centre and the sweep the deck makes across it, or a
