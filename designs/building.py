@@ -8,7 +8,6 @@ import math
 from collections import defaultdict
 from dataclasses import dataclass
 
-import feeds
 import nec
 import serving
 import tolerance
@@ -106,23 +105,6 @@ def _how(design, letter, side, gap, height):
 # ---- the letter to cut most carefully ------------------------------------------------------
 
 @dataclass
-class Worst:
-    """The worst figures of a run across the channel: the SWR on the cable through the feed, the
-    realized gain and the front-to-back ratio (None for the two squares)."""
-    swr: float
-    realized_gain: float
-    front_to_back: float
-
-
-def worst(design, result, feed, built_mhz):
-    points = [(result.frequency, result.impedance, result.forward, result.back)] + result.sweep
-    seen = [feed.seen(z, mhz, built_mhz) for mhz, z, _, _ in points]
-    fb = None if serving.both_faces(design) else min(f - b for _, _, f, b in points)
-    return Worst(max(map(feeds.swr, seen)),
-                 min(f - feeds.mismatch_loss_db(s) for (_, _, f, _), s in zip(points, seen)), fb)
-
-
-@dataclass
 class Careful:
     letter: str
     weight: float       # how much a builder would notice 1 mm off, in units of tolerance.NOTICED
@@ -131,7 +113,8 @@ class Careful:
 
 def careful(decks, nec2c, jobs, antenna, position):
     """Each letter the antenna uses, made 1 mm shorter and longer alone, at the channel it is
-    built for (its sweep across the channel included): the letters, the most careful first."""
+    built for, judged as serving judges it across that channel: the letters in tolerance.order,
+    the most careful first."""
     runs = [(None, 0)] + [(letter, step) for letter, mm in zip(LETTERS, antenna.sizes) if mm
                           for step in (-1, 1)]
 
@@ -139,24 +122,17 @@ def careful(decks, nec2c, jobs, antenna, position):
         letter, step = item
         sizes = [mm + (step if x == letter else 0) for x, mm in zip(LETTERS, antenna.sizes)]
         deck = decks.variant(antenna.design, position, sizes)
-        return worst(antenna.design, nec.result(nec.run_deck_text(deck, nec2c)), antenna.feed,
-                     antenna.built_mhz)
+        result = nec.result(nec.run_deck_text(deck, nec2c))
+        return serving.judge(antenna.design, antenna.feed, antenna.built_mhz,
+                             serving.sweep_points(result, antenna.built_for))
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         done = list(pool.map(run, runs))
     base = done[0]
     letters = {}
     for (letter, step), w in zip(runs[1:], done[1:]):
-        fb = None if base.front_to_back is None else w.front_to_back - base.front_to_back
-        change = (w.swr - base.swr, w.realized_gain - base.realized_gain, fb)
-        letters.setdefault(letter, {})["−1 mm" if step < 0 else "+1 mm"] = change
-    noticed = tolerance.NOTICED
-
-    def weight(change):
-        swr, gain, fb = change
-        return max(abs(swr) / noticed["swr"], abs(gain) / noticed["gain"],
-                   0 if fb is None else abs(fb) / noticed["fb"])
-    out = [Careful(x, max(map(weight, ch.values())), ch) for x, ch in letters.items()]
-    return sorted(out, key=lambda c: (-c.weight, c.letter))
+        letters.setdefault(letter, {})["−1 mm" if step < 0 else "+1 mm"] = \
+            tolerance.change(base, w)
+    return [Careful(x, weight, letters[x]) for x, weight in tolerance.order(letters)]
 
 
 # ---- in words ------------------------------------------------------------------------------

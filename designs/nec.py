@@ -177,7 +177,9 @@ def run_deck_text(deck_text, nec2c="nec2c"):
 # ---- what a run says about an antenna ------------------------------------------------------
 
 def swr(z, z0):
-    g = abs((z - z0) / (z + z0))
+    """The SWR of z against z0, the impedance it is matched to: a complex z0 is matched by its
+    conjugate, so the reflection is |z − z0| / |z + conj(z0)|, 0 where z is z0."""
+    g = abs((z - z0) / (z + complex(z0).conjugate()))
     return math.inf if g >= 1 else (1 + g) / (1 - g)
 
 

@@ -294,9 +294,9 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=fe
     (PROGRAM, a tuned target's name or a Variant), built_for and marked (channel names as a
     builder types them), feed (a key of feeds.BY_KEY, a Feed, or None for the one that serves
     best), velocity (the cable's). Runs nec2c at every point of every marked channel, and with
-    pattern at the channel built for for the horizontal pattern: a built.Antenna. mounting as
-    make() takes it, with correction (a conductor correction, as Answer.corrections holds it) the
-    variant's factors corrected for its wire; the pattern is in free space."""
+    pattern at the centre of the channel built for for the horizontal pattern: a built.Antenna.
+    mounting as make() takes it, with correction (a conductor correction, as Answer.corrections
+    holds it) the variant's factors corrected for its wire; the pattern is in free space."""
     import channels
     all_channels = channels.table(decks)
     b = channels.find(all_channels, built_for)
@@ -319,7 +319,8 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=fe
     antenna.channels = [serving.judge(design, feed, b.mhz, found[c.name], c.name)
                         for c in wanted]
     if pattern:
-        antenna.pattern = sweeps.run_at(decks, nec2c, design, b.name, [1.0], factors)[0].pattern
+        ratio = serving.centre(b.name, b.mhz) / b.mhz
+        antenna.pattern = sweeps.run_at(decks, nec2c, design, b.name, [ratio], factors)[0].pattern
     return antenna
 
 

@@ -60,6 +60,13 @@ def channel_points(name, mhz):
     return [mhz + d for d in CHANNEL_POINTS] if is_tv(name) else [mhz]
 
 
+def centre(name, mhz):
+    """The middle of the frequencies at which a channel is judged, MHz: where its figures read the
+    impedance and the build sheet draws the pattern."""
+    points = channel_points(name, mhz)
+    return points[len(points) // 2]
+
+
 def both_faces(design):
     """The two squares receive from both faces alike: no front-to-back term for them."""
     return design == "z-antenna"
@@ -104,6 +111,21 @@ def lobe(result):
 
 def point(result):
     return Point(result.frequency, result.impedance, result.forward, result.back, lobe(result))
+
+
+def sweep_points(result, channel):
+    """The Points at which channel is judged, read from a nec.Result of a deck built for it with
+    its sweep across the channel (nec_decks deck or variant, not lean). The sweep looks for no
+    lobe: each point is given the lobe of the run's full pattern."""
+    where = lobe(result)
+    runs = [(result.frequency, result.impedance, result.forward, result.back)] + result.sweep
+    points = []
+    for mhz in channel_points(channel, result.frequency):
+        at = min(runs, key=lambda r: abs(r[0] - mhz))
+        if abs(at[0] - mhz) > 0.01:
+            raise ValueError(f"the run of {channel} has no solution at {mhz:g} MHz")
+        points.append(Point(at[0], at[1], at[2], at[3], where))
+    return points
 
 
 def ground_point(design, frequency, elevation):

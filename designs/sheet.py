@@ -202,8 +202,9 @@ def _notes(page, top, antenna, elements, letters, velocity):
     polar.set_rlim(floor, top_ring)
     polar.set_rticks(range(floor, top_ring + 1, 10))
     polar.tick_params(labelsize=6.5)
-    page.text(centre, top + 71, f"0°: forward. At the centre of {antenna.built_for}.", 7.5,
-              ha="center")
+    at = serving.centre(antenna.built_for, antenna.built_mhz)
+    page.text(centre, top + 71, f"0°: forward. At the centre of {antenna.built_for}, {at:g} MHz.",
+              7.5, ha="center")
     return max(y, top + 76)
 
 

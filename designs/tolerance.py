@@ -1,13 +1,14 @@
 """Build tolerance: each size of each design, as the program gives it, cut 1 mm or 2 % longer or
 shorter, one letter at a time and the rest as the program gives them, and what that does to the
-SWR against the design's line, the forward gain and the front-to-back ratio."""
+worst figures across the channel as serving judges them, through the feed the build sheet
+chooses: the SWR on the cable, the realized gain and the front-to-back ratio. Then the one order
+in which a builder cuts the letters carefully, which the build sheet gives too."""
 
 import concurrent.futures
 from dataclasses import dataclass
 
 import nec
 import serving
-import tables
 
 # A decimetre channel, and the band with the smallest sizes, where a millimetre is most.
 CHANNELS = ["TV-ch 40", "WIFI-802.11a,n"]
@@ -20,6 +21,32 @@ CHANGES = [("−1 mm", lambda mm: mm - 1), ("+1 mm", lambda mm: mm + 1),
 # ratio, and so much SWR.
 NOTICED = {"gain": 0.5, "fb": 3.0, "swr": 0.2}
 
+# The changes by which the letters are ranked: a millimetre, what a builder's cut is off by.
+RANKED = ("−1 mm", "+1 mm")
+
+
+def change(base, changed):
+    """What changed between two serving.judge figures of the antenna at one channel: (SWR,
+    realized gain, F/B), the F/B None for the two squares."""
+    fb = None if base.front_to_back is None else changed.front_to_back - base.front_to_back
+    return (changed.swr - base.swr, changed.realized_gain - base.realized_gain, fb)
+
+
+def weight(delta):
+    """How much a builder would notice a change (SWR, realized gain, F/B), in units of NOTICED."""
+    swr, gain, fb = delta
+    return max(abs(swr) / NOTICED["swr"], abs(gain) / NOTICED["gain"],
+               0 if fb is None else abs(fb) / NOTICED["fb"])
+
+
+def order(letters):
+    """The letters to cut most carefully, the first first: letters maps each letter to its
+    changes by label, {"−1 mm": (SWR, realized gain, F/B) changed by, ...}. A letter weighs the
+    largest weight of its changes of RANKED; of equal weights the earlier letter comes first.
+    [(letter, weight)]."""
+    weights = {x: max(weight(by[label]) for label in RANKED) for x, by in letters.items()}
+    return sorted(weights.items(), key=lambda kv: (-kv[1], kv[0]))
+
 
 @dataclass
 class Change:
@@ -28,42 +55,47 @@ class Change:
     label: str
     size: float         # mm, the changed size
     result: nec.Result
+    feed: object        # feeds.Feed: the one the build sheet chooses for the base
+
+    def figures(self, result):
+        return serving.judge(self.base.design, self.feed, self.base.frequency,
+                             serving.sweep_points(result, self.base.channel))
+
+    def delta(self):
+        """(SWR, realized gain, F/B) changed by, as change() gives it."""
+        return change(self.figures(self.base.result), self.figures(self.result))
 
     def delta_swr(self):
-        line = tables.line(self.base.design)
-        return self.result.swr(line) - self.base.result.swr(line)
+        return self.delta()[0]
 
     def delta_gain(self):
-        return self.result.forward - self.base.result.forward
+        return self.delta()[1]
 
     def delta_fb(self):
-        return self.result.front_to_back - self.base.result.front_to_back
-
-    def weight(self):
-        """How much a builder would notice this change, in units of NOTICED."""
-        fb = 0 if serving.both_faces(self.base.design) else abs(self.delta_fb()) / NOTICED["fb"]
-        return max(abs(self.delta_gain()) / NOTICED["gain"], fb,
-                   abs(self.delta_swr()) / NOTICED["swr"])
+        return self.delta()[2]
 
 
 def changes(cases, decks, nec2c, jobs):
-    """Every change of CHANGES to every letter each design uses, at each of CHANNELS."""
+    """Every change of CHANGES to every letter each design uses, at each of CHANNELS, through
+    the feed that serves best there, the one the build sheet chooses."""
     runs = []
     for case in cases:
         if case.channel not in CHANNELS:
             continue
+        feed = serving.best_feed(case.design, case.frequency,
+                                 [serving.sweep_points(case.result, case.channel)])
         for i, letter in enumerate("ABCDE"):
             if case.sizes[i]:
                 for label, change in CHANGES:
                     sizes = list(case.sizes)
                     sizes[i] = round(change(sizes[i]), 2)
-                    runs.append((case, letter, label, sizes))
+                    runs.append((case, letter, label, sizes, feed))
 
     def run(item):
-        case, letter, label, sizes = item
+        case, letter, label, sizes, feed = item
         deck = decks.variant(case.design, case.position, sizes)
         return Change(case, letter, label, sizes["ABCDE".index(letter)],
-                      nec.result(nec.run_deck_text(deck, nec2c)))
+                      nec.result(nec.run_deck_text(deck, nec2c)), feed)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         return list(pool.map(run, runs))
 
@@ -101,19 +133,19 @@ def tolerance_table(all_changes, channel):
 
 
 def careful_table(all_changes):
-    """Per design and channel, the letters in the order a builder must cut them carefully: by the
-    largest change that 1 mm or 2 % of that letter makes, counted in units of NOTICED."""
+    """Per design and channel, the letters in the order a builder must cut them carefully, as
+    order() gives it and the build sheet says it."""
     lines = ["| Design | " + " | ".join(f"{ch}: letters, most careful first" for ch in CHANNELS)
              + " |", "|---|" + "---|" * len(CHANNELS)]
     designs = {}
     for c in all_changes:
         per = designs.setdefault(c.base.caption, {}).setdefault(c.base.channel, {})
-        per[c.letter] = max(per.get(c.letter, 0), c.weight())
+        per.setdefault(c.letter, {})[c.label] = c.delta()
     for caption, per_channel in designs.items():
         cells = []
         for channel in CHANNELS:
-            order = sorted(per_channel[channel].items(), key=lambda kv: (-kv[1], kv[0]))
-            cells.append(", ".join(f"{letter} ({weight:.1f})" for letter, weight in order))
+            cells.append(", ".join(f"{letter} ({weight:.1f})"
+                                   for letter, weight in order(per_channel[channel])))
         lines.append(f"| {caption} | " + " | ".join(cells) + " |")
     return lines
 

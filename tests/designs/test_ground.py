@@ -8,6 +8,7 @@ held to it, and to rising as the mast comes down.
 """
 
 import math
+import types
 import unittest
 
 import ground
@@ -73,6 +74,25 @@ class Reading(unittest.TestCase):
         self.assertEqual(e.lobe(), (2.0, 10.0))
         self.assertEqual(e.front_to_back(), 15.0)
         self.assertEqual(e.gain_at(1.0), 5.0)
+
+    def test_the_mismatch_the_ground_adds_against_a_complex_impedance(self):
+        # The feed matched to the antenna in free space, z0, takes its power from the antenna over
+        # the ground, z, as a load of conj(z0): the reflection is |z − z0| / |z + conj(z0)|, which
+        # is 0 where the ground leaves z as it was. By hand, (z0, z, SWR):
+        # - 30 + j40 against itself: 0 / 60, SWR 1;
+        # - 30 − j40 against 30 + j40: |−j80| = 80 over |60 − j80| = 100, 0.8, SWR 1.8 / 0.2 = 9
+        #   (over |z + z0| = |60| it would be 80 / 60, more than all of the power, SWR ∞); the
+        #   power delivered, 1 − 0.8², is 0.36 = 4 · 30 · 30 / 100², as it must be;
+        # - 60 + j10 against 50 + j25: |10 − j15| = 18.028 over |110 − j15| = 111.018, 0.16239,
+        #   SWR 1.16239 / 0.83761 = 1.3877 (over |110 + j35| = 115.434 it would be 1.3702).
+        cases = [(30 + 40j, 30 + 40j, 1.0), (30 + 40j, 30 - 40j, 9.0),
+                 (50 + 25j, 60 + 10j, 1.3877)]
+        for z0, z, want in cases:
+            with self.subTest(f"{z} against {z0}"):
+                row = ground.Row("quad3", "3-рамка", "TV-ch 40", types.SimpleNamespace(impedance=z0),
+                                 {3: ground.Elevation(z, [], [])})
+                self.assertAlmostEqual(row.ground_swr(3), want, delta=5e-4,
+                                       msg=f"SWR of {z} against {z0}")
 
 
 if __name__ == "__main__":

@@ -105,6 +105,83 @@ def pdftotext(path, *options):
                           text=True, check=True).stdout
 
 
+class Pattern(unittest.TestCase):
+    def test_the_pattern_is_the_channel_s_centre_s(self):
+        """The antenna's horizontal pattern, which the sheet draws, is that of a run at the centre
+        of the channel built for, not at its vision carrier, where the pattern differs."""
+        decks = nec.Decks(DECKS_TOOL)
+        # TV-ch 40 runs from 622 to 630 MHz, its vision carrier 623.25 MHz: its centre is 626 MHz;
+        # TV-ch 07, 182 to 190 MHz, carrier 183.25 MHz: 186 MHz.
+        for design, channel, carrier, centre in [("yagi", "TV-ch 40", 623.25, 626.0),
+                                                 ("quad2", "TV-ch 07", 183.25, 186.0)]:
+            with self.subTest(design=design, channel=channel):
+                drawn = plan.evaluate(decks, "nec2c", design, "program", channel, None,
+                                      [channel]).pattern
+                runs = {}
+                for mhz in (carrier, centre):
+                    s = nec.run_deck_text(decks.deck(design, channel, at=[mhz / carrier]))[0]
+                    self.assertAlmostEqual(s.frequency, mhz, delta=0.005)
+                    runs[mhz] = sorted((p, g) for (t, p), g in s.gains.items() if t == 90)
+
+                def apart(pattern):
+                    """The largest difference from the pattern drawn, dB, and its azimuth."""
+                    return max((abs(g - h), a) for (a, g), (_, h) in zip(drawn, pattern))
+                self.assertEqual([a for a, _ in drawn], [a for a, _ in runs[centre]])
+                self.assertLess(apart(runs[centre])[0], 0.01,
+                                "(dB, azimuth) from the run at %g MHz: %s; from the carrier's: %s"
+                                % (centre, apart(runs[centre]), apart(runs[carrier])))
+                # What tells the two apart: the pattern at the carrier is another.
+                self.assertGreater(apart(runs[carrier])[0], 0.05, "the carrier's is alike")
+
+
+def doc_letters():
+    """The order docs/designs.md gives the letters in, most careful first: {(caption, channel):
+    [letter, ...]}, from its generated table of them."""
+    text = (ROOT / "docs" / "designs.md").read_text()
+    block = text.split("<!-- generated: tolerance letters -->")[1].split("<!-- end generated")[0]
+    head, _, *rows = [line.strip("|").split("|") for line in block.split("\n") if line.strip()]
+    channels = [cell.split(":")[0].strip() for cell in head[1:]]
+    return {(row[0].strip(), channel): re.findall(r"([A-E]) \(", cell)
+            for row in rows for channel, cell in zip(channels, row[1:])}
+
+
+class OneOrder(unittest.TestCase):
+    def test_the_sheet_cuts_in_the_doc_s_order(self):
+        """For every design at each channel of the doc's table of letters, the sheet of the
+        program's sizes, through the feed it chooses, names the letters in the order the doc's
+        table gives them."""
+        decks = nec.Decks(DECKS_TOOL)
+        pages = dict(decks.pages())
+        doc = doc_letters()
+        self.assertEqual({key for key, _ in doc}, set(pages.values()), doc)
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+
+        def sheet_letters(item):
+            design, channel = item
+            pdf = Path(tmp.name) / f"{design}-{len(channel)}.pdf"
+            # One nec2c at a time each, the sheets side by side.
+            done = subprocess.run([sys.executable, "-B", str(DESIGNS), "--decks-tool", DECKS_TOOL,
+                                   "--jobs", "1", "sheet", design, channel, "-o", str(pdf)],
+                                  capture_output=True, text=True)
+            if done.returncode:
+                return done.stderr
+            flowing = " ".join(pdftotext(pdf).split())
+            said = re.search(rf"Cut most carefully ([A-E]), the [^.]+\. 1 mm off it.*? changes "
+                             rf"the worst figures across {re.escape(channel)} by: .*? dB; "
+                             r"1 mm longer: .*? dB\.(?: Then, in order: ([A-E, ]+)\.)?",
+                             flowing)
+            return flowing if said is None else [said.group(1)] + (
+                said.group(2).split(", ") if said.group(2) else [])
+        items = sorted({(design, channel) for design in pages for _, channel in doc})
+        with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
+            said = dict(zip(items, pool.map(sheet_letters, items)))
+        for (design, channel), letters in said.items():
+            with self.subTest(design=design, channel=channel):
+                self.assertEqual(letters, doc[(pages[design], channel)],
+                                 "the sheet's order against the doc's")
+
+
 class Sheet(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -192,13 +269,23 @@ class Sheet(unittest.TestCase):
                          [(c, table_mhz[c]) for c in channels], evidence)
         self.check_careful(design, name, mhz, sizes, position, feed, flowing, evidence)
         self.check_drawing(design, pdf)
+        # The pattern is drawn at the channel's centre, where its figures read the impedance:
+        # 2.75 MHz over the vision carrier, the middle of the 8 MHz from 1.25 MHz below it.
+        centre = mhz + 2.75 if name.startswith("TV-ch ") else mhz
+        self.assertIn(f"At the centre of {name}, {centre:g} MHz.", flowing, evidence)
 
-    def worst(self, design, position, sizes, feed, mhz):
-        """Across the channel built for (its centre and the sweep the deck makes across it, or a
-        band's frequency alone), the worst SWR on the 75 Ω cable through the feed, realized gain
-        and F/B (None for the two squares), from a run of these sizes."""
+    def worst(self, design, position, sizes, feed, mhz, tv):
+        """Across the channel built for (a television channel's lower edge, 1.25 MHz under its
+        vision carrier, its centre 4 MHz above that and its upper edge 4 MHz above again, of the
+        solutions the deck's sweep gives; a band's frequency alone), the worst SWR on the 75 Ω
+        cable through the feed, realized gain and F/B (None for the two squares), from a run of
+        these sizes."""
+        judged = [mhz - 1.25, mhz + 2.75, mhz + 6.75] if tv else [mhz]
+        solutions = nec.run_deck_text(self.decks.variant(design, position, sizes))
+        at = [s for s in solutions if min(abs(s.frequency - f) for f in judged) < 0.01]
+        self.assertEqual(len(at), len(judged), [s.frequency for s in solutions])
         swr, gain, fb = [], [], []
-        for s in nec.run_deck_text(self.decks.variant(design, position, sizes)):
+        for s in at:
             seen = feed.seen(s.impedance, s.frequency, mhz)
             reflected = abs((seen - 75) / (seen + 75))
             forward, back = s.gains[(90.0, 0.0)], s.gains[(90.0, 180.0)]
@@ -215,7 +302,8 @@ class Sheet(unittest.TestCase):
         runs = [list(sizes)] + [[mm + step * (i == k) for i, mm in enumerate(sizes)]
                                 for k in range(5) if sizes[k] for step in (-1, 1)]
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
-            base, *done = pool.map(lambda s: self.worst(design, position, s, feed, mhz), runs)
+            base, *done = pool.map(lambda s: self.worst(design, position, s, feed, mhz,
+                                                        name.startswith("TV-ch ")), runs)
         letters = [x for x, mm in zip("ABCDE", sizes) if mm]
         changes = {x: {way: [None if b is None else v - b for v, b in zip(w, base)]
                        for way, w in zip(("shorter", "longer"), done[2 * i:2 * i + 2])}
