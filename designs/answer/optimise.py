@@ -12,7 +12,7 @@ import time
 from designs.model import feeds
 from designs.model import serving
 from designs.model import sweeps
-from designs.studies import tuning
+from designs.model import tuned
 
 SEED = 31
 # Small on purpose: the plan must answer within two minutes on 15 cores.
@@ -32,7 +32,7 @@ class SiteCost:
     def __init__(self, decks, nec2c, design, built, marked):
         self.decks, self.nec2c, self.design, self.built = decks, nec2c, design, built
         self.marked = tuple(marked)
-        self.letters = list(tuning.BOUNDS[design])
+        self.letters = list(tuned.BOUNDS[design])
 
     def factors(self, x):
         return dict(zip(self.letters, (round(float(v), 4) for v in x)))
@@ -62,7 +62,7 @@ def optimise(decks, nec2c, jobs, designs, built, marked, log):
             start = time.perf_counter()
             cost = SiteCost(decks, nec2c, design, built, marked)
             found = differential_evolution(
-                cost, [tuning.BOUNDS[design][x] for x in cost.letters], seed=SEED,
+                cost, [tuned.BOUNDS[design][x] for x in cost.letters], seed=SEED,
                 popsize=POPULATION, maxiter=GENERATIONS, tol=0, polish=False,
                 init="latinhypercube", updating="deferred", workers=pool.map)
             out[design] = cost.factors(found.x)

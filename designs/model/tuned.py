@@ -1,7 +1,18 @@
 """The tuned factors: what the optimiser of tuning.py found for each design and target at
-TV-ch 40, which docs/designs.md tabulates and the plan builds as variants of the designs."""
+TV-ch 40, which docs/designs.md tabulates and the plan builds as variants of the designs; and
+where that optimiser and the plan's for a site may look."""
 
 TARGETS = ["gain", "span"]
+
+# Where the optimiser may look, in wavelengths: a side of a loop, a rod, a spacing on the boom.
+BOUNDS = {
+    "quad3": {"A": (0.18, 0.30), "B": (0.22, 0.32), "C": (0.24, 0.36), "D": (0.05, 0.25),
+              "E": (0.05, 0.25)},
+    "quad2": {"B": (0.22, 0.32), "C": (0.24, 0.36), "E": (0.05, 0.30)},
+    "yagi": {"A": (0.35, 0.50), "B": (0.40, 0.55), "C": (0.45, 0.60), "D": (0.05, 0.30),
+             "E": (0.05, 0.30)},
+    "z-antenna": {"A": (0.20, 0.32)},
+}
 
 # The factors the optimiser found (`./dev designs --tune` prints them anew), which the document's
 # table and the plan evaluate: {(design, target): {letter: wavelengths}}.

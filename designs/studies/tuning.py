@@ -22,7 +22,7 @@ from designs.studies import offchannel
 from designs.model import serving
 from designs.model import sweeps
 from designs.studies import tables
-from designs.model.tuned import TARGETS, TUNED
+from designs.model.tuned import BOUNDS, TARGETS, TUNED
 
 TV_CHANNEL = "TV-ch 40"
 FB_TARGET = 20.0
@@ -34,15 +34,6 @@ SWR_TARGET = 1.5
 SPAN_RATIOS = offchannel.RATIOS
 COARSE_RATIOS = [r for r in SPAN_RATIOS[::2] if 0.80 <= r <= 1.30]
 
-# Where the optimiser may look, in wavelengths: a side of a loop, a rod, a spacing on the boom.
-BOUNDS = {
-    "quad3": {"A": (0.18, 0.30), "B": (0.22, 0.32), "C": (0.24, 0.36), "D": (0.05, 0.25),
-              "E": (0.05, 0.25)},
-    "quad2": {"B": (0.22, 0.32), "C": (0.24, 0.36), "E": (0.05, 0.30)},
-    "yagi": {"A": (0.35, 0.50), "B": (0.40, 0.55), "C": (0.45, 0.60), "D": (0.05, 0.30),
-             "E": (0.05, 0.30)},
-    "z-antenna": {"A": (0.20, 0.32)},
-}
 DESIGNS = list(BOUNDS)
 
 
