@@ -9,7 +9,6 @@ from dataclasses import dataclass
 from designs.model import conductor
 from designs.engine import nec
 from designs.model import serving
-from designs.studies import tolerance
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 BOOMS = [10, 20]                          # mm, the boom's tube
@@ -153,14 +152,14 @@ def loops_table(results, pages):
 
 def closest(results, channel):
     """The least distance of MAST_DISTANCES from which, at it and beyond, the mast moves the
-    forward gain and the SWR by less than a builder notices (tolerance.NOTICED)."""
+    forward gain and the SWR by less than a builder notices (serving.NOTICED)."""
     free = results[(channel, 0)][1]
     ok = None
     for d in reversed(MAST_DISTANCES):
         r = results[(channel, d)][1]
         line = serving.line("z-antenna")
-        if (abs(r.forward - free.forward) > tolerance.NOTICED["gain"] or
-                abs(r.swr(line) - free.swr(line)) > tolerance.NOTICED["swr"]):
+        if (abs(r.forward - free.forward) > serving.NOTICED["gain"] or
+                abs(r.swr(line) - free.swr(line)) > serving.NOTICED["swr"]):
             break
         ok = d
     return ok

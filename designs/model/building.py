@@ -11,7 +11,6 @@ from dataclasses import dataclass
 from designs.model import feeds
 from designs.engine import nec
 from designs.model import serving
-from designs.studies import tolerance
 
 LETTERS = "ABCDE"
 
@@ -125,7 +124,7 @@ def worst(design, result, feed, built_mhz):
 @dataclass
 class Careful:
     letter: str
-    weight: float       # how much a builder would notice 1 mm off, in units of tolerance.NOTICED
+    weight: float       # how much a builder would notice 1 mm off, in units of serving.NOTICED
     changes: dict       # "−1 mm" or "+1 mm" -> (SWR, realized gain, F/B) changed by, F/B None
 
 
@@ -149,7 +148,7 @@ def careful(decks, nec2c, jobs, antenna, position):
         fb = None if base.front_to_back is None else w.front_to_back - base.front_to_back
         change = (w.swr - base.swr, w.realized_gain - base.realized_gain, fb)
         letters.setdefault(letter, {})["−1 mm" if step < 0 else "+1 mm"] = change
-    noticed = tolerance.NOTICED
+    noticed = serving.NOTICED
 
     def weight(change):
         swr, gain, fb = change

@@ -38,6 +38,9 @@ CHANNEL_POINTS = (-1.25, 2.75, 6.75)
 # Degrees above the horizon at which a distant transmitter is seen from a mast.
 TRANSMITTER_ELEVATIONS = (1.0, 2.0)
 TV_PREFIX = "TV-ch "
+# What a builder notices alike, to rank the letters by: so many dB of gain, dB of front-to-back
+# ratio, and so much SWR.
+NOTICED = {"gain": 0.5, "fb": 3.0, "swr": 0.2}
 
 # The same in words, for the tools' output.
 DEFINITION = (f"across the channel's 8 MHz (its two edges and its centre, worst of them): the "

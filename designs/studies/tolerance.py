@@ -7,6 +7,7 @@ from dataclasses import dataclass
 
 from designs.engine import nec
 from designs.model import serving
+from designs.model.serving import NOTICED
 from designs.studies import tables
 
 # A decimetre channel, and the band with the smallest sizes, where a millimetre is most.
@@ -15,10 +16,6 @@ CHANNELS = ["TV-ch 40", "WIFI-802.11a,n"]
 # (label, change of a size in mm); a change in per cent is of the size the program gives.
 CHANGES = [("−1 mm", lambda mm: mm - 1), ("+1 mm", lambda mm: mm + 1),
            ("−2 %", lambda mm: mm * 0.98), ("+2 %", lambda mm: mm * 1.02)]
-
-# What a builder notices alike, to rank the letters by: so many dB of gain, dB of front-to-back
-# ratio, and so much SWR.
-NOTICED = {"gain": 0.5, "fb": 3.0, "swr": 0.2}
 
 
 @dataclass
