@@ -57,11 +57,6 @@ def _wires(deck):
     return wires, source
 
 
-def wire_mm(deck):
-    """The diameter of the deck's wire, mm."""
-    return _wires(deck)[0][0][4] * 2000
-
-
 def elements(design, sizes, deck):
     """The elements of the deck, front to back, each with the wire it takes. Every wire of an
     element stands in one plane across the boom; the fed element's wire is broken by the source's

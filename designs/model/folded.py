@@ -86,12 +86,6 @@ def blocks(results, decks):
             "feed gap": gap_table(results, decks)}
 
 
-def impedance_moves(results, what, key, channel):
-    """The impedances over the builder's range of what, in the order of its sizes."""
-    return [r.impedance for (w, k, ch, _), r in results.items() if (w, k, ch) ==
-            (what, key, channel)]
-
-
 def doc(decks, nec2c, jobs):
     """The generated blocks of the document's section on the feed point."""
     return blocks(study(decks, nec2c, jobs), decks)

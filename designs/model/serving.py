@@ -158,10 +158,6 @@ def directs(design, points):
         both_faces(design) or min(p.front_to_back for p in points) >= FB_LIMIT)
 
 
-def serves(design, feed, built_mhz, points):
-    return judge(design, feed, built_mhz, points).serves
-
-
 def best_feed(design, built_mhz, groups):
     """The feed through which the antenna serves the most of groups (each a list of points: a
     channel, or one frequency), then with the highest worst realized gain over those it serves;
