@@ -20,6 +20,7 @@ from designs.model import building
 from designs.model import feeds
 from designs.model import tuned
 from designs.model.channels import BadInput
+from designs.answer import plan_search
 
 MAST_M = 50         # m: a mast, or a mast on a roof, stands some tens of metres at most
 VELOCITY = (0.5, 1.0)
@@ -101,7 +102,6 @@ def design(decks, text):
 def closest_elements(decks, channel):
     """The least gap, mm, between two elements along the boom of any design and variant built
     for the channel (a name): what the boom's letters size."""
-    from designs.answer import plan_search
     gaps = []
     for key, _ in decks.pages():
         boom = [i for i, x in enumerate(building.LETTERS)

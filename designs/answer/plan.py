@@ -9,11 +9,13 @@ import math
 from dataclasses import dataclass, field
 
 from designs.model import built
+from designs.model import channels
 from designs.model import conductor
 from designs.model import feeds
 from designs.engine import nec
 from designs.model import serving
 from designs.model import sweeps
+from designs.answer import optimise
 from designs.answer.plan_search import (LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant,
                                         assign, bands_of, buildable, interpolate, options_of, plans,
                                         prune, references, variants)
@@ -191,7 +193,6 @@ def tuned_for_site(runner, decks, nec2c, jobs, designs, chans, band_all, found, 
     """With --optimise: where the band's plan takes more than one antenna or gives less than
     optimise.LOW_GAIN, each design tuned for the site; a plan of one of them where it serves every
     channel and beats found. (the Plan, the Channel built for, {design: factors}) or None."""
-    from designs.answer import optimise
     if found and len(found.options) == 1 and found.worst_gain() >= optimise.LOW_GAIN:
         return None
     middle = math.sqrt(chans[0].mhz * chans[-1].mhz)
@@ -297,7 +298,6 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=fe
     pattern at the channel built for for the horizontal pattern: a built.Antenna. mounting as
     make() takes it, with correction (a conductor correction, as Answer.corrections holds it) the
     variant's factors corrected for its wire; the pattern is in free space."""
-    from designs.model import channels
     all_channels = channels.table(decks)
     b = channels.find(all_channels, built_for)
     wanted = [channels.find(all_channels, m) for m in marked]

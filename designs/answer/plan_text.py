@@ -7,6 +7,8 @@ import textwrap
 
 from designs.model import conductor
 from designs.model import serving
+from designs.answer import optimise
+from designs.answer import plan
 
 CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm",
               "e_mm", "wire_mm", "channel", "swr_worst", "realized_gain_dbi_worst",
@@ -20,7 +22,6 @@ def fmt(value, digits):
 def antennas(answer, decks, velocity):
     """Each Option of the plan as a built.Antenna, with its figures at every marked channel of its
     band, in the order of the channels they serve."""
-    from designs.answer import plan
     order = {c.name: i for i, c in enumerate(answer.marked)}
     options = sorted(answer.plan.options, key=lambda o: min(
         order[n] for n, x in answer.plan.assigned.items() if x is o))
@@ -202,7 +203,6 @@ def table_text(answer, built, captions):
             "then loads the other with its own mismatch at the other's channels, and both pick "
             "up the same signal out of step."))
         lines.append("")
-    from designs.answer import optimise
     for band, (b, factors) in answer.optimised.items():
         lines.append(wrap(
             f"Tuned for the site (--optimise) on the {band} band: scipy's differential "

@@ -38,6 +38,7 @@ from designs.engine import nec
 from designs.studies import offchannel
 from designs.answer import plan
 from designs.answer import plan_text
+from designs.studies import plots
 from designs.studies import published
 from designs.model import serving
 from designs.model import sweeps
@@ -277,7 +278,6 @@ def run_doc(args, decks):
     new.update(boom.doc(decks, args.nec2c, args.jobs))
     new.update(folded.doc(decks, args.nec2c, args.jobs))
     if args.plots:
-        from designs.studies import plots
         args.plots.mkdir(exist_ok=True)
         plots.plots(cases, args.plots)
         plots.offchannel_plots(off, runs.channels, args.plots)

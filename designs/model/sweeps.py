@@ -8,6 +8,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 from designs.engine import nec
+from designs.model import ground
 from designs.model import serving
 
 # The UHF channel whose azimuth patterns are drawn, and at which the variants below are run.
@@ -86,7 +87,6 @@ def run_points(decks, nec2c, design, channel, ratios, factors=None, lean=True, k
         Path(keep).write_text(deck)
     solutions = nec.run_deck_text(deck, nec2c)
     if (mounting or {}).get("height"):
-        from designs.model import ground
         return [serving.ground_point(design, s.frequency, ground.elevation(s))
                 for s in solutions[:len(ratios)]]
     return [serving.point(r) for r in nec.results_at(solutions, len(ratios))]

@@ -3,6 +3,7 @@ to 1.4 times that channel's frequency; where it matches best, where its front-to
 highest, and the spans over which it serves a channel. Each antenna is fed through the feed, cut
 for its channel, through which it serves the most of the grid's frequencies."""
 
+import concurrent.futures
 from dataclasses import dataclass, field
 
 from designs.model import serving
@@ -81,7 +82,6 @@ def _run_chunk(job):
 def run_many(runs, requests):
     """Each (design, channel name, ratios) of requests run at those multiples of the channel's
     frequency, in separate processes: a list of serving.Points per request."""
-    import concurrent.futures
     jobs, owners = [], []
     for k, (design, channel, ratios) in enumerate(requests):
         for i in range(0, len(ratios), CHUNK):

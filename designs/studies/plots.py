@@ -5,6 +5,7 @@ from pathlib import Path
 
 from designs.model import serving
 from designs.model.sweeps import PATTERN_CHANNEL, by_design, is_tv
+from designs.studies.offchannel import SWEEP_CHANNELS
 from designs.studies.tables import folded
 
 COLOURS = {"quad3": "tab:blue", "quad2": "tab:orange", "yagi": "tab:green", "z-antenna": "tab:red"}
@@ -190,7 +191,6 @@ def offchannel_plots(all_sweeps, all_channels, out_dir):
     from matplotlib.lines import Line2D
     from matplotlib.ticker import FormatStrFormatter, NullFormatter
 
-    from designs.studies.offchannel import SWEEP_CHANNELS
     for name in SWEEP_CHANNELS:
         group = [s for s in all_sweeps if s.built_for.name == name and s.grid]
         built = group[0].built_for

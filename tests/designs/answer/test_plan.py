@@ -13,8 +13,10 @@ import subprocess
 import sys
 import unittest
 
+from designs.model import channels
 from designs.model import conductor
 from designs.engine import nec
+from designs.answer import optimise
 from designs.answer import plan
 import nec_tests
 
@@ -293,8 +295,6 @@ class SiteCost(unittest.TestCase):
     def test_cost_of_a_point(self):
         """The optimiser's cost: less the worst realized gain where every channel is served
         through the best feed, and at least a channel's weight more for each one missed."""
-        from designs.model import channels
-        from designs.answer import optimise
         decks = nec.Decks(DECKS_TOOL)
         table = {c.name: c for c in channels.table(decks)}
         own = table["TV-ch 40"]

@@ -8,6 +8,7 @@ import unittest
 
 from designs.model import feeds
 from designs.engine import nec
+from designs.model import ground
 from designs.model import serving
 
 BUILT = 600.0   # MHz, the channel the feed is cut for
@@ -54,7 +55,6 @@ class OverGround(unittest.TestCase):
              ("z-antenna", (3, 12.0), (3, 12.5), "forward")]  # both faces alike
 
     def test_cases(self):
-        from designs.model import ground
         for design, (fa, fg), (ba, bg), where in self.CASES:
             with self.subTest(design=design, forward=(fa, fg), back=(ba, bg)):
                 e = ground.Elevation(80 + 5j, self.cut(fa, fg), self.cut(ba, bg, low=-3.0))
