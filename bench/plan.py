@@ -6,7 +6,7 @@ search, the deck writing and the reading of nec2c's output cost on top of nec2c 
     bench/plan.py [--repeat N] [--jobs N]
 
 It times the installed command (`antenna-designs plan`, with its deck writer in
-/usr/libexec/antenna-designs/) where it is installed, else the checkout's designs/designs.py with
+/usr/libexec/antenna-designs/) where it is installed, else the checkout's package designs with
 build/designs/nec_decks (build it first: cmake --build --preset default --target nec_decks).
 The runs the plan needs are those the checkout's plan module makes for the same channels.
 """
@@ -23,10 +23,10 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "designs"))
-import channels  # noqa: E402
-import nec  # noqa: E402
-import plan  # noqa: E402
+sys.path.insert(0, str(ROOT))
+from designs.model import channels  # noqa: E402
+from designs.engine import nec  # noqa: E402
+from designs.answer import plan  # noqa: E402
 
 SITES = [["24", "31", "45"],
          ["22", "25", "30", "34", "41", "47"],
@@ -43,13 +43,13 @@ def command():
     if not tool.exists():
         sys.exit(f"{tool} not found: build it first (cmake --build --preset default "
                  "--target nec_decks)")
-    return [sys.executable, "-B", str(ROOT / "designs" / "designs.py"), "--decks-tool",
-            str(tool), "plan"], tool
+    return [sys.executable, "-B", "-m", "designs", "--decks-tool", str(tool), "plan"], tool
 
 
 def timed(args):
     start = time.perf_counter()
-    done = subprocess.run(args, capture_output=True, text=True)
+    # From the top of the tree, where -m finds the checkout's package.
+    done = subprocess.run(args, capture_output=True, text=True, cwd=ROOT)
     if done.returncode != 0:
         sys.exit(f"{' '.join(args)} failed (exit {done.returncode}): {done.stderr.strip()}")
     return time.perf_counter() - start

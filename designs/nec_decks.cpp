@@ -1,4 +1,4 @@
-// Writes the NEC-2 card decks that designs/designs.py runs through nec2c, and answers what the
+// Writes the NEC-2 card decks that the package designs/ runs through nec2c, and answers what the
 // program itself would show, through its own code:
 //
 //     nec_decks designs DIR [FACTOR]

@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$work/root/usr" >"$work/install.log" 2>&1 ||
 check_installed "$work/root" "$lookup"
 
 # The builders' command as installed, beside the window or alone (its component), runs the same
-# code with the same output as designs.py in the checkout with the built nec_decks.
+# code with the same output as the package designs in the checkout with the built nec_decks.
 designs=$work/root/usr/bin/antenna-designs
 [ -x "$designs" ] || fail "no builders' command in bin/"
 [ -x "$work/root/usr/libexec/antenna-designs/nec_decks" ] || fail "no nec_decks in libexec/antenna-designs/"
@@ -29,15 +29,15 @@ done
 cmake --install "$build" --prefix "$work/alone/usr" --component designs >"$work/install.log" 2>&1 ||
     { cat "$work/install.log"; fail "cmake --install --component designs"; }
 [ ! -e "$work/alone/usr/bin/antenna-calc" ] || fail "the component designs installs the window too"
-/usr/bin/python3 -B "$src/designs/designs.py" --decks-tool "$build/designs/nec_decks" \
-    marked --csv 3 11 40 >"$work/checkout.csv" || fail "designs.py marked --csv 3 11 40 in the checkout"
+PYTHONPATH=$src /usr/bin/python3 -B -m designs --decks-tool "$build/designs/nec_decks" \
+    marked --csv 3 11 40 >"$work/checkout.csv" || fail "designs marked --csv 3 11 40 in the checkout"
 for command in "$designs" "$work/alone/usr/bin/antenna-designs"; do
     "$command" marked --csv 3 11 40 >"$work/installed.csv" 2>"$work/installed.err" ||
         { cat "$work/installed.err"; fail "$command marked --csv 3 11 40"; }
     diff "$work/checkout.csv" "$work/installed.csv" || fail "$command gives other figures than the checkout"
 done
-/usr/bin/python3 -B "$src/designs/designs.py" --decks-tool "$build/designs/nec_decks" \
-    plan --csv 39 40 41 >"$work/checkout-plan.csv" || fail "designs.py plan --csv 39 40 41 in the checkout"
+PYTHONPATH=$src /usr/bin/python3 -B -m designs --decks-tool "$build/designs/nec_decks" \
+    plan --csv 39 40 41 >"$work/checkout-plan.csv" || fail "designs plan --csv 39 40 41 in the checkout"
 "$designs" plan --csv 39 40 41 >"$work/installed-plan.csv" 2>"$work/installed.err" ||
     { cat "$work/installed.err"; fail "$designs plan --csv 39 40 41"; }
 diff "$work/checkout-plan.csv" "$work/installed-plan.csv" || fail "$designs plans otherwise than the checkout"
@@ -60,7 +60,7 @@ if [ "$status" -ne 77 ]; then
     fail "antenna-designs doc --check without nec2c exits $status with the output above, not 77"
 fi
 # The build sheet of the command installed alone, with the window's drawing it keeps beside its
-# modules.
+# package.
 "$work/alone/usr/bin/antenna-designs" sheet yagi "TV-ch 40" -o "$work/sheet.pdf" 2>"$work/installed.err" ||
     { cat "$work/installed.err"; fail "antenna-designs sheet yagi \"TV-ch 40\", installed alone"; }
 sizes=$("$build/designs/nec_decks" sizes yagi "TV-ch 40")
@@ -84,11 +84,11 @@ complete() {
 # The installed command as a builder meets it: its bad input and paths, and its completion, by the
 # tests the checkout runs (tests/designs).
 check_designs_cli() {
-    /usr/bin/python3 -B "$src/tests/designs/test_cli.py" -k BadInput -k Paths "$designs" \
+    /usr/bin/python3 -B "$src/tests/designs/cli/test_cli.py" -k BadInput -k Paths "$designs" \
         2>"$work/cli.log" || { cat "$work/cli.log"; fail "the installed command's answers to bad input and paths"; }
     # unittest passes a -k that matches no test, having run none.
     ! grep -q '^Ran 0 tests' "$work/cli.log" || fail "test_cli.py -k BadInput -k Paths ran no test"
-    /usr/bin/python3 -B "$src/tests/designs/test_completion.py" \
+    /usr/bin/python3 -B "$src/tests/designs/cli/test_completion.py" \
         "$work/root/usr/share/bash-completion/completions/antenna-designs" "$designs" ||
         fail "the installed command's completion"
 }

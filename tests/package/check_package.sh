@@ -57,7 +57,7 @@ files=$(grep -v '^d' "$work/designs-contents" | awk '{print $6}' | sort)
 expected=$(sort <<EXPECTED
 ./usr/bin/antenna-designs
 ./usr/libexec/antenna-designs/nec_decks
-$(cd "$src/designs" && for module in *.py; do echo "./usr/share/antenna-designs/$module"; done)
+$(cd "$src" && find designs -name '*.py' | sed 's|^|./usr/share/antenna-designs/|')
 ./usr/share/antenna-designs/pictures/cuad_3.bmp
 ./usr/share/antenna-designs/pictures/image1.bmp
 ./usr/share/antenna-designs/pictures/image2.bmp

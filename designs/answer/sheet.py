@@ -1,0 +1,282 @@
+"""The build sheet: one page in PDF for one antenna, from which a builder cuts the metal. It holds
+the page's drawing with its letters, every size and the cut list, the spacings, the wire, the
+feed point and its gap, the balun and its cable, the polarisation and which way to point it, the
+letter to cut most carefully and what a millimetre off there does, the figures at each channel
+and the pattern in the horizontal plane. Written with matplotlib's PDF backend.
+
+The drawing is the window's own bitmap of the design's page (DRAWINGS), read from the folder
+`pictures` beside this module where that exists (an installed copy keeps them there), else from
+the checkout's window/pictures.
+
+    sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--velocity V] [--at CHANNEL...] -o FILE
+"""
+
+import importlib.util
+import math
+import os
+import re
+import shutil
+import sys
+import textwrap
+from pathlib import Path
+
+from designs.model import built
+from designs.model import building
+from designs.model import channels
+from designs.answer import checks
+from designs.model import feeds
+from designs.engine import nec
+from designs.answer import plan
+from designs.model import serving
+from designs.engine import stopping
+from designs.model import tuned
+
+DRAWINGS = {"quad3": "cuad_3.bmp", "quad2": "image1.bmp", "yagi": "image2.bmp",
+            "z-antenna": "image3.bmp"}
+# The folder that holds the package: the installed data folder, or the checkout's top.
+HERE = Path(__file__).resolve().parents[2]
+PICTURES = HERE / "pictures"
+if not PICTURES.is_dir():
+    PICTURES = HERE / "window" / "pictures"
+
+
+# ---- the page ------------------------------------------------------------------------------
+
+WIDTH, HEIGHT = 210, 297    # mm, A4
+MARGIN = 12
+PT = 25.4 / 72              # mm
+
+
+class Page:
+    """A page laid out in millimetres from its top left corner."""
+
+    def __init__(self, figure):
+        self.figure = figure
+
+    def text(self, x, y, text, size=8.5, **style):
+        self.figure.text(x / WIDTH, 1 - y / HEIGHT, text, fontsize=size, va="top", **style)
+
+    @staticmethod
+    def lines(text, width, size):
+        # DejaVu Sans averages a little over half an em a character. A channel's name, and a
+        # figure with its unit, stay on one line.
+        kept = re.sub(r"(TV-ch|\d) (?=\d|mm|dB|Ω|MHz)", "\\1\u00a0", text)
+        return [line.replace("\u00a0", " ") for line in textwrap.wrap(
+            kept, max(8, int(width / (0.56 * size * PT))), break_on_hyphens=False)]
+
+    def paragraph(self, x, y, width, text, size=8.5, head=None):
+        """A paragraph, its head in bold, wrapped to width; returns the y below it."""
+        step = size * PT * 1.3
+        if head:
+            self.text(x, y, head, size, weight="bold")
+            y += step
+        for line in self.lines(text, width, size):
+            self.text(x, y, line, size)
+            y += step
+        return y + step * 0.4
+
+    def table(self, x, y, columns, rows, size=8.5):
+        """Columns of (head, width in mm, "left" or "right"), cells wrapped to their column;
+        returns the y below the table."""
+        step = size * PT * 1.3
+        for i, row in enumerate([[head for head, _, _ in columns]] + rows):
+            cells = [self.lines(str(cell), width - 2, size) or [""]
+                     for cell, (_, width, _) in zip(row, columns)]
+            left = x
+            for lines, (_, width, align) in zip(cells, columns):
+                for k, line in enumerate(lines):
+                    at = left + width - 2 if align == "right" else left
+                    self.text(at, y + k * step, line, size, ha=align,
+                              weight="bold" if i == 0 else "normal")
+                left += width
+            y += step * max(map(len, cells)) + (1.2 if i == 0 else 0.6)
+            if i == 0:
+                self.rule(x, left, y - 1.2)
+        return y + step * 0.4
+
+    def rule(self, x0, x1, y):
+        from matplotlib.lines import Line2D
+        self.figure.add_artist(Line2D([x0 / WIDTH, x1 / WIDTH], [1 - y / HEIGHT] * 2,
+                                      linewidth=0.5, color="0.4"))
+
+    def axes(self, x, y, width, height, **kwargs):
+        return self.figure.add_axes([x / WIDTH, 1 - (y + height) / HEIGHT, width / WIDTH,
+                                     height / HEIGHT], **kwargs)
+
+
+def _number(value, digits):
+    if value is None:
+        return "—"
+    return "∞" if math.isinf(value) else f"{value:.{digits}f}".replace("-", "−")
+
+
+def _ohms(z):
+    return f"{z.real:.0f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.0f}"
+
+
+def write_sheet(antenna: built.Antenna, path, velocity, decks, nec2c="nec2c", jobs=None):
+    """Writes the build sheet of the antenna as a one-page PDF at path. The cut list comes from
+    the geometry of the antenna's own deck, and the letter to cut most carefully from nec2c runs
+    of it with each letter 1 mm off, both through decks (a nec.Decks)."""
+    import matplotlib
+    matplotlib.use("pdf")
+    matplotlib.rcParams["pdf.fonttype"] = 42    # TrueType, whose text a PDF reader can copy
+    import matplotlib.pyplot as plt
+
+    table = decks.channels()
+    mhz = {name: f for _, name, f in table}
+    position = next(p for p, name, _ in table if name == antenna.built_for)
+    deck = decks.variant(antenna.design, position, antenna.sizes)
+    figure = plt.figure(figsize=(WIDTH / 25.4, HEIGHT / 25.4))
+    page = Page(figure)
+    elements = building.elements(antenna.design, antenna.sizes, deck)
+    y = _head(page, antenna, elements)
+    letters = building.careful(decks, nec2c, jobs or len(os.sched_getaffinity(0)), antenna,
+                               position)
+    y = _notes(page, y + 2, antenna, elements, letters, velocity)
+    _figures(page, y + 2, antenna, mhz)
+    figure.savefig(path, format="pdf")
+    plt.close(figure)
+
+
+def _head(page, antenna, elements):
+    """The title, the drawing, the sizes, the wire and the cut list; returns the y below."""
+    from PIL import Image
+    x0 = MARGIN
+    page.text(x0, 10, f"{antenna.caption}, built for {antenna.built_for} "
+              f"({antenna.built_mhz:g} MHz)", 15, weight="bold")
+    factors = "the program's" if antenna.variant == "program" else (
+        f"tuned for {antenna.variant}, "
+        + ", ".join(f"{x} {f:.4g} λ" for x, f in antenna.factors.items()))
+    page.paragraph(x0, 17, WIDTH - 2 * MARGIN, f"Factors: {factors}.  Feed: {antenna.feed.name}."
+                   f"  Wavelength: {300_000 / antenna.built_mhz:.0f} mm.", 9)
+
+    # The window's own drawing of the page, its letters where the window shows them.
+    picture = Image.open(PICTURES / DRAWINGS[antenna.design]).convert("RGB")
+    drawing = page.axes(x0, 25, 95, 95 * picture.height / picture.width)
+    drawing.imshow(picture.resize((picture.width * 4, picture.height * 4), Image.NEAREST),
+                   interpolation="none")
+    drawing.set_axis_off()
+
+    size = dict(zip(building.LETTERS, antenna.sizes))
+    y = page.table(x0 + 100, 27, [("Letter", 14, "left"), ("mm", 14, "right"),
+                                  ("What it is", 58, "left")],
+                   [[x, size[x], role] for x, role in building.ROLES[antenna.design].items()],
+                   10)
+    y = page.paragraph(x0 + 100, y + 2, 86, f"Copper, {antenna.wire_mm:g} mm across, for every "
+                       "element; its losses are in the figures below.", head="Wire")
+    page.paragraph(x0 + 100, y, 86, building.POINTING[antenna.design][0], head="Polarisation")
+
+    y = page.table(x0, 102, [("Element", 42, "left"), ("Cut, mm", 20, "right"),
+                             ("How it is bent", 124, "left")],
+                   [[f"{e.letter}, {e.name}", building.mm(e.wire_mm), e.how]
+                    for e in elements], 9)
+    return page.paragraph(x0, y - 1, 186, "The length of wire as modelled; add what the joints "
+                          "take.", 7.5)
+
+
+def _notes(page, top, antenna, elements, letters, velocity):
+    """How to build, feed and point it beside its pattern; returns the y below."""
+    x0, column = MARGIN, 118
+    size = dict(zip(building.LETTERS, antenna.sizes))
+    fed = next(e for e in elements if e.gap_mm)
+    spacing = next((e.height_mm for e in elements if e.letter == "B"), 0)
+    z = next((c.impedance for c in antenna.channels if c.channel == antenna.built_for), None)
+    at = "" if z is None else f" Its impedance at {antenna.built_for}: {_ohms(z)} Ω."
+    y = page.paragraph(x0, top, column, building.boom_text(antenna, size, spacing),
+                       head="Mounting" if antenna.design == "z-antenna" else "Along the boom")
+    y = page.paragraph(x0, y, column, building.FEED_POINT[antenna.design].format(
+        gap=building.mm(fed.gap_mm)) + at, head="Feed point")
+    y = page.paragraph(x0, y, column, building.feed_text(antenna, velocity), head="Feed")
+    y = page.paragraph(x0, y, column, building.POINTING[antenna.design][1], head="Point it")
+    y = page.paragraph(x0, y, column, building.careful_text(antenna, letters),
+                       head="Cut most carefully")
+
+    centre = x0 + column + 37
+    page.text(centre, top, "Horizontal pattern, dBi", 8.5, weight="bold", ha="center")
+    polar = page.axes(x0 + column + 10, top + 10, 54, 54, projection="polar")
+    azimuth, gain = zip(*antenna.pattern)
+    floor, top_ring = 10 * math.floor((max(gain) - 30) / 10), 10 * math.ceil(max(gain) / 10)
+    polar.plot([math.radians(a) for a in azimuth + azimuth[:1]],
+               [max(g, floor) for g in gain + gain[:1]], color="tab:blue", linewidth=1)
+    polar.set_theta_zero_location("N")
+    polar.set_rlim(floor, top_ring)
+    polar.set_rticks(range(floor, top_ring + 1, 10))
+    polar.tick_params(labelsize=6.5)
+    at = serving.centre(antenna.built_for, antenna.built_mhz)
+    page.text(centre, top + 71, f"0°: forward. At the centre of {antenna.built_for}, {at:g} MHz.",
+              7.5, ha="center")
+    return max(y, top + 76)
+
+
+def _figures(page, y, antenna, mhz):
+    x0 = MARGIN
+    page.text(x0, y, "Predicted, worst across each channel", 8.5, weight="bold")
+    y = page.table(x0, y + 4.5, [("Channel", 26, "left"), ("MHz", 18, "right"),
+                                 ("SWR", 14, "right"), ("Realized gain, dBi", 30, "right"),
+                                 ("F/B, dB", 16, "right"), ("Main lobe", 22, "left"),
+                                 ("Serves", 16, "left"), ("Z at centre, Ω", 44, "left")],
+                   [[c.channel, f"{mhz[c.channel]:g}", _number(c.swr, 2),
+                     _number(c.realized_gain, 1), _number(c.front_to_back, 1), c.lobe,
+                     "yes" if c.serves else "no", _ohms(c.impedance)]
+                    for c in antenna.channels], 8.5)
+    page.paragraph(x0, y, 186, "Each figure is the worst of a television channel's two edges, 8 "
+                   "MHz apart, and its centre; a band's is at its frequency alone. SWR on "
+                   "the 75 Ω cable through the feed; realized gain is the gain less the mismatch "
+                   f"loss. Serves: main lobe within {serving.LOBE_LIMIT:g}° of forward, F/B at "
+                   f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА) and SWR at most "
+                   f"{serving.SWR_LIMIT:g}, at each of them. From nec2c (NEC-2) runs of these "
+                   "sizes in free space, copper losses included; on a mast the ground reshapes the "
+                   "pattern in elevation.", 7.5)
+
+
+# ---- the command ---------------------------------------------------------------------------
+
+def add_arguments(parser):
+    parser.add_argument("design", metavar="DESIGN",
+                        help="quad3, quad2, yagi or z-antenna, or the page's caption, in any case")
+    parser.add_argument("channel", metavar="CHANNEL",
+                        help="the channel it is built for: \"TV-ch 40\", \"40\" or a band's name")
+    parser.add_argument("--variant", type=checks.variant, default="program", metavar="NAME",
+                        help="program (the program's factors, the default) or a tuned target "
+                        "whose factors docs/designs.md records: " + ", ".join(tuned.TARGETS))
+    parser.add_argument("--feed", type=checks.feed, metavar="KEY",
+                        help="the feed: " + ", ".join(feeds.BY_KEY) + "; by default the one "
+                        "that serves best")
+    parser.add_argument("--velocity", type=checks.velocity, default=feeds.VELOCITY, metavar="V",
+                        help="the velocity factor of the balun's cable, "
+                        f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default "
+                        f"{feeds.VELOCITY}, solid polyethylene)")
+    parser.add_argument("--at", nargs="+", default=[], metavar="CHANNEL",
+                        help="the channels of its band to give figures at (default the one "
+                        "built for)")
+    parser.add_argument("-o", "--output", type=Path, required=True, metavar="FILE.pdf",
+                        help="the PDF to write, in a folder that exists; written whole or not "
+                        "at all")
+
+
+def run(args, decks):
+    """The command: BadInput for what the builder typed wrong, nec.RunFailed where nec2c or
+    matplotlib is missing or nec2c fails; the PDF staged and committed (stopping.py)."""
+    prog = getattr(args, "prog", "sheet")
+    nec2c = getattr(args, "nec2c", "nec2c")
+    design = checks.design(decks, args.design)
+    table = channels.table(decks)
+    built = channels.find(table, args.channel)
+    typed = {channels.find(table, c, "--at").name: c for c in args.at}
+    asked = [c for c in table if c.name in typed]
+    channels.same_band(built, asked, lambda c: f"--at {typed[c.name]}")
+    # In the order of the channel table, each once.
+    at = [c.name for c in asked] or [built.name]
+    target = checks.output_file(args.output, "-o")
+    if shutil.which(nec2c) is None:
+        raise nec.RunFailed(f"{nec2c} not found: install Debian's nec2c")
+    if importlib.util.find_spec("matplotlib") is None:
+        raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
+    antenna = plan.evaluate(decks, nec2c, design, args.variant, built.name, args.feed, at,
+                            args.velocity)
+    staged = stopping.Staged(target)
+    write_sheet(antenna, staged.path, args.velocity, decks, nec2c, getattr(args, "jobs", None))
+    stopping.commit()
+    print(f"{prog}: wrote {args.output}", file=sys.stderr)
+    return 0

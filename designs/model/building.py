@@ -1,0 +1,214 @@
+"""How a builder makes an antenna, beyond its sizes: each element's length of wire, read from the
+geometry of the very deck that nec2c runs; the boom, the feed point, the feed and the way to point
+it, in words; and the letter whose millimetre matters most, from nec2c runs of the antenna with
+that letter 1 mm shorter and longer."""
+
+import concurrent.futures
+import math
+from collections import defaultdict
+from dataclasses import dataclass
+
+from designs.model import feeds
+from designs.engine import nec
+from designs.model import serving
+
+LETTERS = "ABCDE"
+
+# The elements along the boom, back to front, as the decks place them: the back one at x = 0.
+ALONG_BOOM = {"quad3": "CBA", "quad2": "CB", "yagi": "CBA", "z-antenna": "A"}
+
+# What each letter is, in the builder's words, and the elements by the letter of their size.
+ROLES = {
+    "quad3": {"A": "side of the director loop", "B": "side of the fed loop",
+              "C": "side of the reflector loop", "D": "boom, A to B", "E": "boom, B to C"},
+    "quad2": {"B": "side of the fed loop", "C": "side of the reflector loop",
+              "E": "boom, B to C"},
+    "yagi": {"A": "director rod", "B": "folded dipole, its length", "C": "reflector rod",
+             "D": "boom, A to B", "E": "boom, B to C"},
+    "z-antenna": {"A": "side of each square"},
+}
+NAMES = {"quad3": {"A": "director loop", "B": "fed loop", "C": "reflector loop"},
+         "quad2": {"B": "fed loop", "C": "reflector loop"},
+         "yagi": {"A": "director rod", "B": "folded dipole", "C": "reflector rod"},
+         "z-antenna": {"A": "two squares"}}
+
+
+@dataclass
+class Element:
+    letter: str
+    name: str
+    wire_mm: float      # the length of wire to cut
+    gap_mm: float       # the gap the feed bridges, 0 for an element not fed
+    height_mm: float    # from its lowest to its highest point
+    how: str            # how it is bent, in words
+
+
+def _wires(deck):
+    """The deck's wires as (tag, segments, end, end, radius) and its source as (tag, segment)."""
+    wires, source = [], None
+    for line in deck.splitlines():
+        card, *fields = line.split() or [""]
+        if card == "GW":
+            numbers = list(map(float, fields[2:9]))
+            wires.append((int(fields[0]), int(fields[1]), tuple(numbers[0:3]),
+                          tuple(numbers[3:6]), numbers[6]))
+        elif card == "EX":
+            source = (int(fields[1]), int(fields[2]))
+    return wires, source
+
+
+def elements(design, sizes, deck):
+    """The elements of the deck, front to back, each with the wire it takes. Every wire of an
+    element stands in one plane across the boom; the fed element's wire is broken by the source's
+    segment, which is the gap its two ends are left apart."""
+    wires, (fed_tag, _) = _wires(deck)
+    planes = defaultdict(list)
+    for wire in wires:
+        planes[round(wire[2][0], 6)].append(wire)
+    size = dict(zip(LETTERS, sizes))
+    out = []
+    for letter, x in zip(ALONG_BOOM[design], sorted(planes)):
+        mine = planes[x]
+        total = sum(math.dist(a, b) for _, _, a, b, _ in mine) * 1000
+        gap = sum(math.dist(a, b) / n for tag, n, a, b, _ in mine if tag == fed_tag) * 1000
+        heights = [p[2] for _, _, a, b, _ in mine for p in (a, b)]
+        height = (max(heights) - min(heights)) * 1000
+        out.append(Element(letter, NAMES[design][letter], total - gap, gap, height,
+                           _how(design, letter, size[letter], gap, height)))
+    return out[::-1]
+
+
+def mm(value):
+    """A length to cut: whole millimetres, or tenths where a millimetre is much of it."""
+    return f"{value:.0f}" if value >= 100 else f"{value:.1f}"
+
+
+def _how(design, letter, side, gap, height):
+    if design == "yagi":
+        if letter != "B":
+            return "straight; its middle on the boom"
+        return (f"flat rectangle {side} × {mm(height)} mm, upright: the upper conductor on the "
+                f"boom, the lower one open {mm(gap)} mm at its middle")
+    if design == "z-antenna":
+        return (f"two squares of {side} mm on a corner, one above the other; where they meet, "
+                f"the wire's left and right halves stay {mm(gap)} mm apart; ends joined at the top")
+    if gap:
+        return f"square of {side} mm, open {mm(gap)} mm at the middle of its lower side"
+    return f"square of {side} mm, ends joined"
+
+
+# ---- the letter to cut most carefully ------------------------------------------------------
+
+@dataclass
+class Careful:
+    letter: str
+    weight: float       # how much a builder would notice 1 mm off, in units of serving.NOTICED
+    changes: dict       # "−1 mm" or "+1 mm" -> (SWR, realized gain, F/B) changed by, F/B None
+
+
+def careful(decks, nec2c, jobs, antenna, position):
+    """Each letter the antenna uses, made 1 mm shorter and longer alone, at the channel it is
+    built for, judged as serving judges it across that channel: the letters in serving.order,
+    the most careful first."""
+    runs = [(None, 0)] + [(letter, step) for letter, mm in zip(LETTERS, antenna.sizes) if mm
+                          for step in (-1, 1)]
+
+    def run(item):
+        letter, step = item
+        sizes = [mm + (step if x == letter else 0) for x, mm in zip(LETTERS, antenna.sizes)]
+        deck = decks.variant(antenna.design, position, sizes)
+        result = nec.result(nec.run_deck_text(deck, nec2c))
+        return serving.judge(antenna.design, antenna.feed, antenna.built_mhz,
+                             serving.sweep_points(result, antenna.built_for))
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        done = list(pool.map(run, runs))
+    base = done[0]
+    letters = {}
+    for (letter, step), w in zip(runs[1:], done[1:]):
+        letters.setdefault(letter, {})["−1 mm" if step < 0 else "+1 mm"] = \
+            serving.change(base, w)
+    return [Careful(x, weight, letters[x]) for x, weight in serving.order(letters)]
+
+
+# ---- in words ------------------------------------------------------------------------------
+
+def _signed(value, digits):
+    text = f"{value:+.{digits}f}"
+    return text[1:] if float(text) == 0 else text.replace("-", "−")
+
+
+def boom_text(antenna, size, spacing):
+    a, b, c, d, e = (size[x] for x in LETTERS)
+    if antenna.design == "z-antenna":
+        return ("None: the two squares stand alone, upright. Hold them by a support of wood or "
+                "plastic; the model has none.")
+    if antenna.design == "quad2":
+        along = f"C at the back, B {e} mm (E) in front of it."
+    else:
+        along = (f"C at the back, B {e} mm (E) in front of it, A {d} mm (D) in front of B: "
+                 f"{d + e} mm from C to A.")
+    if antenna.design == "yagi":
+        hang = (f"The rods cross the boom at their middles; the folded dipole's upper conductor "
+                f"lies along the rods' line, its lower one {mm(spacing)} mm below it, centre to "
+                "centre.")
+    else:
+        hang = "Each loop hangs from the boom by the middle of its top side, the tops level."
+    return f"{along} {hang} A boom of wood or plastic: the model has none."
+
+
+FEED_POINT = {
+    "quad3": "The middle of B's lower side: the wire's two ends there, {gap} mm apart.",
+    "quad2": "The middle of B's lower side: the wire's two ends there, {gap} mm apart.",
+    "yagi": "The middle of the folded dipole's lower conductor: its two ends, {gap} mm apart.",
+    "z-antenna": "Where the squares meet: the wire's left and right halves, {gap} mm apart.",
+}
+
+# The polarisation as drawn, and which way to point it.
+TURN = " For a transmitter polarised vertically, turn it a quarter turn about the boom."
+POINTING = {
+    "quad3": ("Horizontal, the loops upright with B's gap at the bottom, as drawn." + TURN,
+              "Boom towards the transmitter, A foremost and C at the back."),
+    "quad2": ("Horizontal, the loops upright with B's gap at the bottom, as drawn." + TURN,
+              "Boom towards the transmitter, B foremost and C at the back."),
+    "yagi": ("Horizontal, the rods level, as drawn." + TURN,
+             "Boom towards the transmitter, A foremost and C at the back."),
+    "z-antenna": ("Horizontal, the squares upright one above the other, as drawn. For a "
+                  "transmitter polarised vertically, turn it a quarter turn in its plane.",
+                  "Either face square to the transmitter: it receives from both faces alike."),
+}
+
+
+def feed_text(antenna, velocity):
+    feed = antenna.feed
+    length = mm(feed.cable_mm(antenna.built_mhz, velocity))
+    if feed.key == "direct":
+        return ("The 75 Ω cable straight to the two terminals, the inner to one and the braid "
+                "to the other, through a 1:1 choke (ferrite sleeves over the cable at the feed "
+                "point) that keeps current off the outside of the braid.")
+    if feed.key == "halfwave-loop":
+        return (f"A 4:1 balun of a half-wave loop: {length} mm of 75 Ω cable of velocity factor "
+                f"{velocity:g}, measured along the braid. The down cable's inner goes to one "
+                "terminal and to one end of the loop's inner, the loop's other end to the other "
+                "terminal; the three braids are bonded together. At the channel built for, the "
+                "cable sees a quarter of the feed point's impedance.")
+    return (f"A quarter wave of {feed.ohms:g} Ω cable of velocity factor {velocity:g}, {length} "
+            "mm measured along the braid, between the terminals and the 75 Ω down cable, with a "
+            "1:1 choke (ferrite sleeves) where the two meet. At the channel built for, the down "
+            f"cable sees {feed.ohms:g}² / Z of the feed point's impedance Z.")
+
+
+def careful_text(antenna, letters):
+    first = letters[0]
+    sides = {"quad3": 4, "quad2": 4, "z-antenna": 8}.get(antenna.design)
+    wire = f" on each side ({sides} mm of wire)" if sides and first.letter in "ABC" else ""
+    parts = []
+    for label, change in (("shorter", "−1 mm"), ("longer", "+1 mm")):
+        swr, gain, fb = first.changes[change]
+        fb_text = "" if fb is None else f", F/B {_signed(fb, 1)} dB"
+        parts.append(f"1 mm {label}: SWR {_signed(swr, 2)}, realized gain {_signed(gain, 2)} "
+                     f"dB{fb_text}")
+    rest = ", ".join(c.letter for c in letters[1:])
+    then = f" Then, in order: {rest}." if rest else ""
+    return (f"{first.letter}, the {ROLES[antenna.design][first.letter]}. 1 mm off "
+            f"it{wire} changes the worst figures across {antenna.built_for} by: "
+            f"{'; '.join(parts)}.{then}")

@@ -1,0 +1,40 @@
+"""One antenna as a builder makes it, and how it does at each channel it is meant for: what the
+plan prints, what the build sheet draws and what `marked --build-for` evaluates."""
+
+from dataclasses import dataclass, field
+
+from designs.model import feeds
+
+
+@dataclass
+class ChannelFigures:
+    """The antenna at one channel, worst case across the channel's width."""
+    channel: str            # as the program names it, "TV-ch 24"
+    swr: float              # on the 75 Ω cable, through the feed
+    realized_gain: float    # dBi forward, less the mismatch loss
+    front_to_back: float    # dB; None for the Z-АНТЕНА, which receives from both faces
+    lobe: str               # "forward", "backward" or "side"
+    serves: bool
+    impedance: complex = 0j  # the feed point's, at the channel's centre
+
+
+@dataclass
+class Antenna:
+    design: str             # nec_decks' key: quad3, quad2, yagi, z-antenna
+    caption: str            # the page's caption, as its tab shows it
+    variant: str            # "program", or the name of the tuned target whose factors it uses
+    factors: dict           # letter -> wavelengths, replacing the program's; empty for "program"
+    built_for: str          # the channel the sizes are for
+    built_mhz: float
+    feed: feeds.Feed
+    sizes: list             # A–E in whole mm, 0 for a letter the design does not use
+    wire_mm: float          # the conductor's diameter that the model assumed
+    channels: list = field(default_factory=list)   # ChannelFigures, in channel order
+    pattern: list = field(default_factory=list)    # (azimuth°, dBi) in the horizontal plane
+    velocity: float = feeds.VELOCITY                 # of the cable the feed's section is cut from
+    uncorrected: list = field(default_factory=list)  # A–E mm before a wire's correction, or empty
+
+    @property
+    def cable_mm(self):
+        """The length of the feed's section of cable, mm (0: none)."""
+        return self.feed.cable_mm(self.built_mhz, self.velocity)

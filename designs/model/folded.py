@@ -1,0 +1,91 @@
+"""The feed point as built: the folded dipole's spacing and its wire, and the feed gap of every
+design, each over the range a builder takes, and how far they move the feed impedance from what
+the model assumes by default."""
+
+import concurrent.futures
+
+from designs.model import conductor
+from designs.model import serving
+
+CHANNELS = ["TV-ch 07", "TV-ch 40"]
+
+# The builder's ranges, in mm, beside the model's own (the spacing 0.025 λ, the gap 0.02 λ, the
+# band's wire); None stands for the model's.
+SPACINGS = {"TV-ch 07": [15, 25, None, 60, 80], "TV-ch 40": [5, 8, None, 18, 25]}
+WIRES = {"TV-ch 07": [2, 4, None, 10], "TV-ch 40": [1, None, 4, 6]}
+GAPS = {"TV-ch 07": [10, 20, None, 50], "TV-ch 40": [3, 5, None, 15, 20]}
+
+
+def model_spacing(decks, channel):
+    """The folded dipole's spacing the model takes, in mm: 0.025 of the program's wavelength."""
+    return 0.025 * 300 / next(f for _, name, f in decks.channels() if name == channel) * 1000
+
+
+def model_gap(decks, channel):
+    return conductor.FEED_GAP * conductor.wavelength(decks, channel) * 1000
+
+
+def study(decks, nec2c, jobs):
+    """{(what, design, channel, mm or None): result}, what "spacing", "wire" or "gap"; spacing
+    and wire for the Волн. канал's folded dipole, the gap for every design."""
+    items = [("spacing", "yagi", ch, mm) for ch in CHANNELS for mm in SPACINGS[ch]]
+    items += [("wire", "yagi", ch, mm) for ch in CHANNELS for mm in WIRES[ch]]
+    items += [("gap", key, ch, mm) for key, _ in decks.pages() for ch in CHANNELS
+              for mm in GAPS[ch]]
+    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+
+    def run(item):
+        what, key, channel, mm = item
+        return conductor.run(decks, nec2c, key, pos[channel], decks.sizes(key, channel),
+                             {what: mm} if mm else None)
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        return dict(zip(items, pool.map(run, items)))
+
+
+def _z(z):
+    return f"{z.real:.1f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.1f}"
+
+
+def _rows(results, what, key, channel, default_mm, unit_label):
+    base = results[(what, key, channel, None)]
+    line = serving.line(key)
+    lines = []
+    for (w, k, ch, mm), r in results.items():
+        if (w, k, ch) != (what, key, channel):
+            continue
+        size = f"{default_mm:.1f}, the model's" if mm is None else f"{mm:g}"
+        dz = 100 * abs(r.impedance - base.impedance) / abs(base.impedance)
+        lines.append(f"| {unit_label} | {channel} | {size} | {_z(r.impedance)} | {dz:.1f} % | "
+                     f"{r.swr(line):.2f} |")
+    return lines
+
+
+def folded_table(results, decks):
+    lines = ["| Folded dipole's | Channel | mm | Z, Ω | Change from the model's | SWR 300 Ω |",
+             "|---|---|---|---|---|---|"]
+    for channel in CHANNELS:
+        lines += _rows(results, "spacing", "yagi", channel, model_spacing(decks, channel),
+                       "spacing, axis to axis")
+    for channel in CHANNELS:
+        wire = 6 if channel == "TV-ch 07" else 2
+        lines += _rows(results, "wire", "yagi", channel, wire, "wire (all elements)")
+    return lines
+
+
+def gap_table(results, decks):
+    lines = ["| Design | Channel | Feed gap, mm | Z, Ω | Change from the model's | SWR, line |",
+             "|---|---|---|---|---|---|"]
+    for key, caption in decks.pages():
+        for channel in CHANNELS:
+            lines += _rows(results, "gap", key, channel, model_gap(decks, channel), caption)
+    return lines
+
+
+def blocks(results, decks):
+    return {"feed folded dipole": folded_table(results, decks),
+            "feed gap": gap_table(results, decks)}
+
+
+def doc(decks, nec2c, jobs):
+    """The generated blocks of the document's section on the feed point."""
+    return blocks(study(decks, nec2c, jobs), decks)

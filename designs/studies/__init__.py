@@ -1,0 +1,1 @@
+"""The document's studies: its tables and plots."""

@@ -1,0 +1,319 @@
+#!/usr/bin/python3
+"""`designs.py plan`: for a table of sites, a plan in which every channel marked is served by an
+antenna whose every claimed figure a fresh nec2c run of that antenna bears out, with the fewest
+antennas the site needs; the feed a channel needs; and one line on standard error, exit status 2
+and nothing on standard output for each kind of bad input.
+
+    test_plan.py NEC_DECKS
+"""
+
+import csv
+import re
+import subprocess
+import sys
+import unittest
+
+from designs.model import channels
+from designs.model import conductor
+from designs.engine import nec
+from designs.answer import optimise
+from designs.answer import plan
+import nec_tests
+
+# The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
+DESIGNS = ["-m", "designs"]
+DECKS_TOOL = "nec_decks"
+HEADER = ("antenna,design,variant,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,"
+          "swr_worst,realized_gain_dbi_worst,fb_db_worst,lobe,serves")
+
+# (what, the channels marked, how many antennas, the least worst realized gain dBi, the channels
+# no antenna serves). Each floor lies a little under what the plan gives now, each channel taken
+# by the antenna of the plan that serves it best: 7.09, 7.04, 6.51, 9.27, 4.98, 7.03 and 7.25
+# dBi. A plan that ranks or prunes the wrong way falls under them, to 5 to 6.6 dBi.
+SITES = [
+    ("a close set, one antenna", ["39", "40", "41"], 1, 7.0, []),
+    ("two neighbours, one antenna", ["25", "26"], 1, 6.9, []),
+    ("three apart in the decimetre band", ["24", "31", "45"], 2, 6.4, []),
+    ("the two ends of the decimetre band", ["21", "60"], 2, 9.2, []),
+    ("a metre pair across the gap between 5 and 6", ["3", "11"], 2, 4.9, []),
+    ("both bands at once, one antenna each", ["tv-ch 07", "TV-ch40"], 2, 6.9, []),
+    ("the lowest channel, which nothing serves, named", ["1", "12"], 1, 7.1, ["TV-ch 01"]),
+]
+
+# (what, the options, the channels marked, what the text must say of the mounting): each plan's
+# sizes or figures differ from the free-space plan in the model's wire.
+MOUNTED = [
+    ("on a mast over the ground", ["--height", "10"], ["6", "8"],
+     "Modelled over average ground at 10 m"),
+    ("in thick tube", ["--wire", "10"], ["39", "40", "41"], "in 10 mm wire or tube"),
+]
+
+BAD = [
+    ("no channel", []),
+    ("a channel between the grids", ["13"]),
+    ("a name the shell split", ["TV-ch", "13"]),
+    ("a telephone band", ["GSM-900"]),
+    ("no channel at all", ["foo"]),
+    ("a velocity factor no cable has", ["--velocity", "2", "21"]),
+    ("an unknown option", ["--bogus", "21"]),
+    ("a mast below the ground", ["--height", "-1", "21"]),
+    ("a height that is no number", ["--height", "x", "21"]),
+    ("a mast higher than any tower", ["--height", "1e300", "21"]),
+    ("a tube thicker than any element's", ["--wire", "150", "21"]),
+    ("no wire at all", ["--wire", "0", "21"]),
+]
+
+
+def run_plan(*args):
+    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
+                           "plan", *args], capture_output=True, text=True)
+
+
+class Sites(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.decks = nec.Decks(DECKS_TOOL)
+
+    def test_sites(self):
+        for what, marked, count, floor, unservable in SITES:
+            with self.subTest(what):
+                done = run_plan("--csv", *marked)
+                self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+                lines = done.stdout.splitlines()
+                self.assertEqual(lines[0], HEADER)
+                rows = list(csv.DictReader(lines))
+                named = [r["channel"] for r in rows if not r["antenna"]]
+                self.assertEqual(named, unservable, done.stdout)
+                rows = [r for r in rows if r["antenna"]]
+                antennas = {r["antenna"] for r in rows}
+                self.assertEqual(len(antennas), count, done.stdout)
+                served = {r["channel"] for r in rows if r["serves"] == "yes"}
+                self.assertEqual(len(served) + len(unservable), len(marked), done.stdout)
+                self.assertFalse(served & set(unservable), done.stdout)
+                self.assertGreaterEqual(min(nec_tests.best_gains(rows).values()), floor,
+                                        done.stdout)
+                for r in rows:
+                    if r["serves"] == "yes":
+                        self.check_claim(r)
+
+    def check_claim(self, r):
+        """The claimed figures are those of a run of that antenna at that channel."""
+        design = {caption: key for key, caption in self.decks.pages()}[r["design"]]
+        a = plan.evaluate(self.decks, "nec2c", design, r["variant"], r["built_for"], r["feed"],
+                          [r["channel"]], pattern=False)
+        f = a.channels[0]
+        self.assertTrue(f.serves, r)
+        self.assertEqual([str(s) if s else "" for s in a.sizes],
+                         [r[f"{x}_mm"] for x in "abcde"], r)
+        self.assertAlmostEqual(float(r["swr_worst"]), f.swr, delta=0.006, msg=r)
+        self.assertAlmostEqual(float(r["realized_gain_dbi_worst"]), f.realized_gain,
+                               delta=0.006, msg=r)
+        self.assertEqual(r["lobe"], "forward", r)
+        if f.front_to_back is not None:
+            self.assertGreaterEqual(float(r["fb_db_worst"]), 10, r)
+
+    def test_text(self):
+        """How it was modelled, the window's own answer, then the plan, the way to join its
+        antennas."""
+        done = run_plan("24", "31", "45")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        text = done.stdout
+        self.assertTrue(text.startswith("Modelled in free space, in the model's own wire.\n\n"
+                                        "The window's own answer for the decimetre band"), text)
+        self.assertIn("built for TV-ch 33", text)
+        self.assertIn("The plan: 2 antennas", text)
+        self.assertIn("combiner", text)
+        self.assertEqual(text.count("Antenna "), 2, text)
+        done = run_plan("1", "12")
+        self.assertIn("TV-ch 01 cannot be served: ", done.stdout)
+
+
+class Mounted(unittest.TestCase):
+    """Over the ground or in the builder's wire, the plan's figures are runs so mounted (which a
+    run in free space or the model's wire does not bear out), and the text says how it was
+    modelled."""
+
+    def test_mounted(self):
+        decks = nec.Decks(DECKS_TOOL)
+        design_of = {caption: key for key, caption in decks.pages()}
+        for what, options, marked, said in MOUNTED:
+            with self.subTest(what):
+                plain = run_plan("--csv", *marked)
+                done = run_plan("--csv", *options, *marked)
+                self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+                rows = list(csv.DictReader(done.stdout.splitlines()))
+                self.assertEqual({r["channel"] for r in rows if r["serves"] == "yes"} |
+                                 {r["channel"] for r in rows if not r["antenna"]},
+                                 {f"TV-ch {int(m):02}" for m in marked}, done.stdout)
+                self.assertNotEqual(done.stdout, plain.stdout)
+                mounting = plan.Mounting(*[float(options[1]) if options[0] == o else None
+                                           for o in ("--height", "--wire")])
+                correction = None
+                if mounting.wire is not None:
+                    self.assertEqual({r["wire_mm"] for r in rows}, {options[1]}, done.stdout)
+                for r in (r for r in rows if r["serves"] == "yes"):
+                    design = design_of[r["design"]]
+                    if mounting.wire is not None:
+                        correction = mounting.corrections(
+                            decks, "nec2c", 4, [design], "TV-ch 40",
+                            conductor.model_wire(decks, design, "TV-ch 40"))[design]
+                    figures = []
+                    for m in (mounting, plan.Mounting()):
+                        a = plan.evaluate(decks, "nec2c", design, r["variant"], r["built_for"],
+                                          r["feed"], [r["channel"]], pattern=False,
+                                          mounting=m, correction=correction)
+                        figures.append(a.channels[0])
+                    self.assertEqual([str(s) if s else "" for s in a.sizes],
+                                     [r[f"{x}_mm"] for x in "abcde"], r)
+                    mounted, free = figures
+                    self.assertTrue(mounted.serves, r)
+                    self.assertAlmostEqual(float(r["realized_gain_dbi_worst"]),
+                                           mounted.realized_gain, delta=0.006, msg=r)
+                    self.assertAlmostEqual(float(r["swr_worst"]), mounted.swr, delta=0.006,
+                                           msg=r)
+                    self.assertNotAlmostEqual(free.realized_gain, mounted.realized_gain,
+                                              delta=0.05, msg=r)
+                text = run_plan(*options, *marked).stdout
+                self.assertIn(said, text)
+                if mounting.wire is not None:
+                    self.assertIn("(uncorrected ", text)
+                    self.assertIn("The correction on the decimetre band, found at TV-ch 40", text)
+                else:
+                    self.assertIn("towards a distant transmitter", text)
+
+
+class WireCorrection(unittest.TestCase):
+    """`plan --wire 6`: the correction the plan prints, and builds every variant of a design with,
+    held to the physics it is for: the Волн. канал in 6 mm tube, corrected, has about the feed
+    impedance that it has uncorrected in 2 mm wire."""
+
+    WIRE = 6
+    # The correction gives each rod back its reactance (its own, and the feed's for the folded
+    # dipole), not its resistance, which the rods' coupling in thick tube still raises. At TV-ch 40
+    # in 6 mm it leaves the program's sizes 15 % from the feed impedance they have in 2 mm
+    # (297 + j52 Ω against 258 + j55 Ω), and the gain variant, which takes the program's scales
+    # for rods 1–6 % shorter, 24 %; uncorrected, both are 40 % from it, and corrected the wrong
+    # way 95–100 %. 30 % passes the first two and fails the rest. The span variant, whose director
+    # is 17 % shorter than the program's, is not held to it: the program's scales do not fit it.
+    TOLERANCE = 0.30
+    VARIANTS = ["program", "gain"]
+
+    def test_the_corrected_antenna_comes_back_to_its_2_mm_impedance(self):
+        decks = nec.Decks(DECKS_TOOL)
+        caption = dict(decks.pages())["yagi"]
+        done = run_plan("--wire", str(self.WIRE), "39", "40", "41")
+        self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+        text = " ".join(done.stdout.split())
+        found = re.search(r"The correction on the decimetre band, found at TV-ch 40, of the "
+                          rf"program's size: .*?{re.escape(caption)} ([^;]*)", text)
+        self.assertIsNotNone(found, done.stdout)
+        # A change is signed with "−" or "+", and a zero with neither.
+        percent = {x: float(v.replace("−", "-"))
+                   for x, v in re.findall(r"([A-E]) ([−+]?\d+\.\d) %", found.group(1))}
+        self.assertEqual(sorted(percent), ["A", "B", "C"], found.group(0))
+        with self.subTest("the signs"):
+            # The director rod cut shorter, the reflector rod longer: test_conductor.py says why.
+            self.assertLess(percent["A"], 0, found.group(0))
+            self.assertGreater(percent["C"], 0, found.group(0))
+
+        program = dict(zip("ABCDE", decks.factors("yagi")))
+        correction = {x: (program[x], program[x] * (1 + p / 100)) for x, p in percent.items()}
+
+        def impedance(factors, wire):
+            deck = decks.deck("yagi", "TV-ch 40", factors, lean=True, mounting={"wire": wire})
+            return nec.run_deck_text(deck, "nec2c")[0].impedance
+        checked = []
+        for plain, corrected in zip(plan.variants("yagi"), plan.variants("yagi", correction)):
+            if plain.name not in self.VARIANTS:
+                continue
+            checked.append(plain.name)
+            with self.subTest(plain.name):
+                self.assertEqual(corrected.name, plain.name)
+                thin = impedance(plain.as_dict(), 2)
+                thick = impedance(plain.as_dict(), self.WIRE)
+                mended = impedance(corrected.as_dict(), self.WIRE)
+                off = {what: abs(z - thin) / abs(thin) for what, z in
+                       (("uncorrected", thick), ("corrected", mended))}
+                evidence = (f"{plain.name}: Z {thin:.1f} Ω in 2 mm; in {self.WIRE} mm "
+                            f"{thick:.1f} Ω uncorrected, {mended:.1f} Ω corrected "
+                            f"({corrected.as_dict()}); off by {off}")
+                print(evidence)
+                self.assertLess(off["corrected"], self.TOLERANCE, evidence)
+                # The thick tube does move it: else the check above would hold of anything.
+                self.assertGreater(off["uncorrected"], self.TOLERANCE, evidence)
+        self.assertEqual(checked, self.VARIANTS, "a variant held to its impedance is missing")
+
+
+class ModelWire(unittest.TestCase):
+    """--wire with the model's own wire for the band, 6 mm tube on the metre band and 2 mm on the
+    decimetre one, is the plan without it: the correction brings an antenna back to what the
+    program's sizes do in that wire, so there is nothing to correct. A plan corrected towards
+    another wire (2 mm on the metre band, say) builds other antennas and fails here."""
+
+    SITES = [("6", ["5", "9"]), ("2", ["39", "40", "41"])]
+
+    def test_the_model_s_own_wire_is_the_plain_plan(self):
+        for wire, marked in self.SITES:
+            with self.subTest(f"--wire {wire} {' '.join(marked)}"):
+                for form in (["--csv"], []):
+                    plain = run_plan(*form, *marked)
+                    done = run_plan(*form, "--wire", wire, *marked)
+                    self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+                    if form:
+                        self.assertEqual(done.stdout, plain.stdout)
+                        continue
+                    # The text differs in its first paragraph alone, which names the wire given.
+                    head, rest = done.stdout.split("\n\n", 1)
+                    self.assertEqual(rest, plain.stdout.split("\n\n", 1)[1])
+                    self.assertIn(f"in {wire} mm wire or tube, the model's own wire on the",
+                                  " ".join(head.split()), done.stdout)
+
+    def test_the_help_names_the_model_s_wire(self):
+        """plan --help names each band's wire as nec_decks builds it."""
+        decks = nec.Decks(DECKS_TOOL)
+        text = " ".join(run_plan("--help").stdout.split())
+        for channel, band in (("TV-ch 07", "metre"), ("TV-ch 40", "decimetre")):
+            wire = nec.wire_mm(decks.deck("yagi", channel, lean=True))
+            self.assertIn(f"{wire:g} mm on the {band} band", text)
+
+
+class Feeds(unittest.TestCase):
+    def test_the_folded_dipole_needs_its_balun(self):
+        """The Волн. канал's folded dipole serves its own channel through the 4:1 loop and not
+        straight on the 75 Ω cable."""
+        decks = nec.Decks(DECKS_TOOL)
+        verdicts = {}
+        for feed in ("direct", "halfwave-loop"):
+            a = plan.evaluate(decks, "nec2c", "yagi", "program", "TV-ch 40", feed, ["TV-ch 40"],
+                              pattern=False)
+            verdicts[feed] = a.channels[0].serves
+        self.assertEqual(verdicts, {"direct": False, "halfwave-loop": True})
+        self.assertEqual(round(a.cable_mm), round(0.5 * 299792.458 / 623.25 * 0.66))
+
+
+class SiteCost(unittest.TestCase):
+    def test_cost_of_a_point(self):
+        """The optimiser's cost: less the worst realized gain where every channel is served
+        through the best feed, and at least a channel's weight more for each one missed."""
+        decks = nec.Decks(DECKS_TOOL)
+        table = {c.name: c for c in channels.table(decks)}
+        own = table["TV-ch 40"]
+        program = [dict(zip("ABCDE", decks.factors("yagi")))[x] for x in "ABCDE"]
+        cost = optimise.SiteCost(decks, "nec2c", "yagi", own, [own])
+        a = plan.evaluate(decks, "nec2c", "yagi", "program", "TV-ch 40", "halfwave-loop",
+                          ["TV-ch 40"], pattern=False)
+        self.assertAlmostEqual(cost(program), -a.channels[0].realized_gain, places=6)
+        far = optimise.SiteCost(decks, "nec2c", "yagi", own, [table["TV-ch 60"]])
+        self.assertGreaterEqual(far(program), optimise.UNMET)
+
+
+class BadInput(unittest.TestCase):
+    def test_bad_input(self):
+        for name, args in BAD:
+            with self.subTest(name):
+                done = run_plan(*args)
+                nec_tests.assert_usage_error(self, done, args)
+
+
+if __name__ == "__main__":
+    nec_tests.main(__name__)

@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""The plan as the builder reads it, from made-up antennas, no run of nec2c: which antenna's row
+says that another antenna serves the channel better."""
+
+import re
+import unittest
+
+from designs.model import feeds
+from designs.answer import plan
+from designs.answer import plan_text
+from designs.model.built import Antenna, ChannelFigures
+from designs.model.channels import Channel
+from designs.answer.plan_search import PROGRAM, Candidate, Option, Variant, assign
+
+MARKED = [Channel("TV-ch 39", 615.25), Channel("TV-ch 40", 623.25), Channel("TV-ch 41", 631.25)]
+# Each antenna's realized gain at the channels it serves, None where it serves none: both serve
+# TV-ch 40, the second better.
+GAINS = [("yagi", "Волн. канал", MARKED[0], {"TV-ch 39": 6.0, "TV-ch 40": 5.0, "TV-ch 41": None}),
+         ("quad3", "3-рамка", MARKED[2], {"TV-ch 39": None, "TV-ch 40": 7.0, "TV-ch 41": 6.5})]
+# What each antenna's row of a channel says under "Serves".
+SAYS = {1: {"TV-ch 39": "yes", "TV-ch 40": "yes (another antenna is better)", "TV-ch 41": "no"},
+        2: {"TV-ch 39": "no", "TV-ch 40": "yes", "TV-ch 41": "yes"}}
+ROW = re.compile(r"  (TV-ch \d+) +\S+ +\S+ +\S+  \S+ +(.+)")
+
+
+class Serves(unittest.TestCase):
+    def test_the_better_antenna_named(self):
+        options, built = [], []
+        for design, caption, b, gains in GAINS:
+            figures = [ChannelFigures(n, 5.0 if g is None else 1.5, -10.0 if g is None else g, 15.0,
+                                      "forward", g is not None) for n, g in gains.items()]
+            options.append(Option(Candidate(design, Variant(PROGRAM), b), feeds.DIRECT,
+                                  {f.channel: f for f in figures}, True))
+            built.append(Antenna(design, caption, PROGRAM, {}, b.name, b.mhz, feeds.DIRECT,
+                                 [100, 0, 0, 0, 0], 2, figures))
+        answer = plan.Answer(MARKED, {}, assign(options, [c.name for c in MARKED]), {})
+        text = plan_text.table_text(answer, built, {})
+        self.assertIn("The plan: 2 antennas, the worst realized gain 6.0 dBi", text)
+        says, antenna = {}, None
+        for line in text.splitlines():
+            if line.startswith("Antenna "):
+                antenna = int(line.split()[1].rstrip(":"))
+            elif ROW.fullmatch(line):
+                channel, mark = ROW.fullmatch(line).groups()
+                says.setdefault(antenna, {})[channel] = mark
+        self.assertEqual(says, SAYS, text)
+
+
+if __name__ == "__main__":
+    unittest.main()
