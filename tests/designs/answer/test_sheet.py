@@ -162,7 +162,7 @@ class OneOrder(unittest.TestCase):
             design, channel = item
             pdf = Path(tmp.name) / f"{design}-{len(channel)}.pdf"
             # One nec2c at a time each, the sheets side by side.
-            done = subprocess.run([sys.executable, "-B", str(DESIGNS), "--decks-tool", DECKS_TOOL,
+            done = subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
                                    "--jobs", "1", "sheet", design, channel, "-o", str(pdf)],
                                   capture_output=True, text=True)
             if done.returncode:
