@@ -26,7 +26,7 @@ from designs.model import feeds
 from designs.engine import nec
 from designs.answer import plan
 from designs.answer import sheet
-from designs.studies import tolerance
+from designs.model import serving
 
 ROOT = Path(__file__).resolve().parents[3]
 # The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
@@ -299,7 +299,7 @@ class Sheet(unittest.TestCase):
         """The letter to cut most carefully, what 1 mm shorter and longer there does to the
         worst figures, and the other letters in order, against runs of the antenna with each
         letter 1 mm off: the most careful letter is the one whose millimetre a builder notices
-        most, in the units of tolerance.NOTICED."""
+        most, in the units of serving.NOTICED."""
         runs = [list(sizes)] + [[mm + step * (i == k) for i, mm in enumerate(sizes)]
                                 for k in range(5) if sizes[k] for step in (-1, 1)]
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
@@ -309,7 +309,7 @@ class Sheet(unittest.TestCase):
         changes = {x: {way: [None if b is None else v - b for v, b in zip(w, base)]
                        for way, w in zip(("shorter", "longer"), done[2 * i:2 * i + 2])}
                    for i, x in enumerate(letters)}
-        noticed = [tolerance.NOTICED[k] for k in ("swr", "gain", "fb")]
+        noticed = [serving.NOTICED[k] for k in ("swr", "gain", "fb")]
 
         def weight(x):
             return max(abs(d) / n for c in changes[x].values() for d, n in zip(c, noticed)
