@@ -128,6 +128,22 @@ def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, k
     return {c.name: found[c.name] for c in marked}
 
 
+def source_halved(decks, nec2c, jobs, channel=PATTERN_CHANNEL):
+    """{design: how far the feed impedance at channel moves, a fraction of it, when every segment
+    is cut in two, the source's and the pieces beside it too}: what the check of convergence
+    leaves out, which keeps the source's length, the gap where the cable is connected."""
+    def change(key):
+        deck = decks.deck(key, channel, lean=True)
+        gap_mm = nec.deck_facts(deck)["source"] * 1000
+        finer = decks.run("deck", key, channel, "--lean", "--segments", 2, "--gap",
+                          repr(gap_mm / 2))
+        z1, z2 = (nec.run_deck_text(d, nec2c)[0].impedance for d in (deck, finer))
+        return abs(z2 - z1) / abs(z1)
+    keys = [key for key, _ in decks.pages()]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        return dict(zip(keys, pool.map(change, keys)))
+
+
 @dataclass
 class Variant:
     base: Case          # the design at PATTERN_CHANNEL with the program's sizes
