@@ -85,7 +85,7 @@
 
 namespace {
 
-// Enough for gains and impedances that doubling it changes by under 0.1 dB and 2 % (see
+// Enough for gains and impedances that doubling it changes by at most 0.1 dB and 4 % (see
 // docs/designs.md).
 constexpr double SegmentsPerWave = 40;
 
