@@ -32,6 +32,24 @@ std::string format(const char *pattern, Values... values)
 // A length in metres as messages give it, in mm.
 std::string millimetres(double metres) { return format("%g", metres * 1000); }
 
+// A fed side along y, in the plane x = at and at height z, from y = -h to h: the source's
+// segment, exactly the model's feed gap, in its middle, a gap piece as long either side of it,
+// and the rest of the side, cut by `rest`'s rule, beyond them.
+void addFedSide(Model &model, double at, double z, double h, Role rest = Role::Free)
+{
+    const double g = model.feedGap;
+    const double y[] = {-h, -1.5 * g, -0.5 * g, 0.5 * g, 1.5 * g, h};
+    const Role roles[] = {rest, Role::GapPiece, Role::Source, Role::GapPiece, rest};
+    for (int i = 0; i < 5; ++i) {
+        // A side exactly three gaps long has no rest (a wider gap the design refuses).
+        if (y[i + 1] <= y[i])
+            continue;
+        if (roles[i] == Role::Source)
+            model.feedWire = static_cast<int>(model.wires.size());
+        model.wires.push_back({{at, y[i], z}, {at, y[i + 1], z}, 1, 0, roles[i]});
+    }
+}
+
 // A square loop standing in the plane x = at, its top side at z = top: on the boom (0), as the
 // quads' drawings hang their loops from the boom, or half a side above it for a loop centred on
 // the boom. A fed loop has the source in the middle of its lower side, where the drawings leave
@@ -40,8 +58,9 @@ void addSquareLoop(Model &model, double at, double side, bool fed, double top = 
 {
     const double h = side / 2, bottom = top - side;
     if (fed)
-        model.feedWire = static_cast<int>(model.wires.size());
-    model.wires.push_back({{at, -h, bottom}, {at, h, bottom}});
+        addFedSide(model, at, bottom, h);
+    else
+        model.wires.push_back({{at, -h, bottom}, {at, h, bottom}});
     model.wires.push_back({{at, h, bottom}, {at, h, top}});
     model.wires.push_back({{at, h, top}, {at, -h, top}});
     model.wires.push_back({{at, -h, top}, {at, -h, bottom}});
@@ -53,28 +72,38 @@ void addRod(Model &model, double at, double rodLength)
 }
 
 // The folded dipole in a vertical plane, its unbroken conductor on the boom and the fed one
-// `spacing` below it, as the drawing shows it.
-void addFoldedDipole(Model &model, double at, double dipoleLength, double spacing)
+// `spacing` below it, as the drawing shows it. The unbroken conductor's segments face the fed
+// one's: it is cut where the fed one is, its piece opposite the source and the gap pieces in the
+// source's length. Where a metal boom is to be joined to its middle (whole), it stays one wire,
+// and both conductors are cut in the source's length throughout.
+void addFoldedDipole(Model &model, double at, double dipoleLength, double spacing, bool whole)
 {
-    const double h = dipoleLength / 2;
-    model.feedWire = static_cast<int>(model.wires.size());
-    model.wires.push_back({{at, -h, -spacing}, {at, h, -spacing}});
+    const double h = dipoleLength / 2, g = model.feedGap;
+    model.spacing = spacing;
+    addFedSide(model, at, -spacing, h, whole ? Role::Facing : Role::Free);
     model.wires.push_back({{at, h, -spacing}, {at, h, 0}});
-    model.wires.push_back({{at, h, 0}, {at, -h, 0}});
+    if (whole) {
+        model.wires.push_back({{at, h, 0}, {at, -h, 0}, 1, 0, Role::Facing});
+    } else {
+        model.wires.push_back({{at, h, 0}, {at, 1.5 * g, 0}});
+        model.wires.push_back({{at, 1.5 * g, 0}, {at, -1.5 * g, 0}, 1, 0, Role::Facing});
+        model.wires.push_back({{at, -1.5 * g, 0}, {at, -h, 0}});
+    }
     model.wires.push_back({{at, -h, 0}, {at, -h, -spacing}});
 }
 
 // Two squares on a corner, one above the other, face-on in the plane x = 0, their outer corners
 // where squares of this side put them. Where they meet, the wire's left and right halves turn
-// `gap` apart, and the gap carries the source.
-void addTwoSquares(Model &model, double side, double gap)
+// the model's feed gap apart, and the gap carries the source.
+void addTwoSquares(Model &model, double side)
 {
+    const double gap = model.feedGap;
     const double d = side / std::sqrt(2.0);
     const Point left{0, -gap / 2, 0}, right{0, gap / 2, 0};
     const Point upperLeft{0, -d, d}, top{0, 0, 2 * d}, upperRight{0, d, d};
     const Point lowerRight{0, d, -d}, bottom{0, 0, -2 * d}, lowerLeft{0, -d, -d};
     model.feedWire = static_cast<int>(model.wires.size());
-    model.wires.push_back({left, right});
+    model.wires.push_back({left, right, 1, 0, Role::Source});
     // The four sides that meet the gap begin with a piece as long as the gap, so that the segments
     // next to the source stay as long as it when the rest is cut finer.
     auto along = [gap](Point from, Point to) {
@@ -99,8 +128,10 @@ void addTwoSquares(Model &model, double side, double gap)
                                {lowerLeft, bottom},
                                {bottom, lowerRight},
                                {lowerRight, rl},
-                               {rl, right}})
-        model.wires.push_back({a, b});
+                               {rl, right}}) {
+        const bool piece = a == right || a == left || b == right || b == left;
+        model.wires.push_back({a, b, 1, 0, piece ? Role::GapPiece : Role::Free});
+    }
 }
 
 // The designs' names in file names, in the order of the notebook's pages (calc::Designs).
@@ -112,6 +143,9 @@ constexpr int ThreeLoopsRow = calc::Designs[0].AntennaRow,
 
 // The sizes and spacings the program does not give, as fractions of its wavelength.
 constexpr double FoldedDipoleSpacing = 0.025;
+
+// The two squares' least feed gap, in the wire's diameters.
+constexpr double TwoSquaresGapWires = 1.5;
 
 constexpr double Copper = 5.8e7; // S/m
 
@@ -126,24 +160,23 @@ constexpr double BoomClearance = 0.01;
 std::vector<double> splitAtBoom(Model &model, double boomDiameter)
 {
     std::vector<double> joints;
-    const Wire fed = model.wires[model.feedWire];
     const std::size_t count = model.wires.size();
     for (std::size_t i = 0; i < count; ++i) {
         Wire &w = model.wires[i];
         if (w.a.z != 0 || w.b.z != 0 || w.a.x != w.b.x || !(w.a.y * w.b.y < 0))
             continue;
         // The folded dipole's unbroken conductor keeps facing the fed one's segments.
-        const bool faces = w.a.x == fed.a.x && std::abs(w.a.y) == std::abs(fed.a.y);
+        const Role role = w.role;
         if (boomDiameter / 2 >= std::min(std::abs(w.a.y), std::abs(w.b.y)))
             throw std::invalid_argument("the boom's tube (" + millimetres(boomDiameter)
                                         + " mm) is as wide as an element it passes through ("
                                         + millimetres(length(w)) + " mm)");
         const double r = std::copysign(boomDiameter / 2, w.b.y);
         const Point start = w.a, end = w.b, in{w.a.x, -r, 0}, middle{w.a.x, 0, 0}, out{w.a.x, r, 0};
-        w = {start, in, 1, 0, faces};
+        w = {start, in, 1, 0, role};
         model.wires.push_back({in, middle, 1, boomDiameter});
         model.wires.push_back({middle, out, 1, boomDiameter});
-        model.wires.push_back({out, end, 1, 0, faces});
+        model.wires.push_back({out, end, 1, 0, role});
         joints.push_back(middle.x);
     }
     std::sort(joints.begin(), joints.end());
@@ -199,28 +232,51 @@ void mount(Model &model, const Mounting &m, bool hasBoom)
 
 } // namespace
 
-void segment(Model &model, double segmentsPerWave)
+namespace {
+
+// The highest frequency a deck of the model is run at, MHz: its own, its `at` ratios' and its
+// sweep's.
+double highestFrequency(const Model &model)
+{
+    double highest = model.frequency;
+    for (double ratio : model.at)
+        highest = std::max(highest, ratio * model.frequency);
+    if (model.sweepCount > 0)
+        highest = std::max(highest, model.sweepStart + (model.sweepCount - 1) * model.sweepStep);
+    return highest;
+}
+
+} // namespace
+
+void segment(Model &model, double segmentsPerWave, double factor)
 {
     const double wave = LightSpeed / model.frequency;
-    Wire &fed = model.wires[model.feedWire];
+    const double perWave =
+        std::max(segmentsPerWave,
+                 CarriedShare * segmentsPerWave * highestFrequency(model) / model.frequency);
+    const double source = length(model.wires[model.feedWire]);
     for (Wire &w : model.wires) {
-        // A boom's or a mast's tube is thick for a segment of the elements: the thin-wire kernel
-        // wants segments of at least one and a half of its diameters.
-        const double piece = std::max(wave / segmentsPerWave, 1.5 * w.diameter);
-        w.segments = std::max(1, static_cast<int>(std::ceil(length(w) / piece)));
+        switch (w.role) {
+        case Role::Free: {
+            // factor times the segments, each wire's whole count, so that a check of
+            // convergence cuts every free wire finer alike.
+            int n = static_cast<int>(std::lround(factor * std::ceil(length(w) * perWave / wave)));
+            // A boom's or a mast's tube is thick for a segment of the elements: the thin-wire
+            // kernel wants segments of at least one and a half of its diameters.
+            if (w.diameter > 0)
+                n = std::min(n, static_cast<int>(std::ceil(length(w) / (1.5 * w.diameter))));
+            w.segments = std::max(1, n);
+            break;
+        }
+        case Role::Source:
+        case Role::GapPiece:
+            w.segments = 1;
+            break;
+        case Role::Facing:
+            w.segments = std::max(1, static_cast<int>(std::lround(length(w) / source)));
+            break;
+        }
     }
-    const double gap = model.feedGap > 0 ? model.feedGap : FeedGap * wave;
-    fed.segments = std::max(1, static_cast<int>(std::lround(length(fed) / gap)));
-    if (fed.segments % 2 == 0)
-        ++fed.segments;
-    // Wires as long as the fed one are cut alike: the folded dipole's other conductor, whose
-    // segments must face the fed one's, and the pieces of the two squares next to their gap.
-    for (Wire &w : model.wires)
-        if (std::abs(length(w) - length(fed)) < 1e-9)
-            w.segments = fed.segments;
-    for (Wire &w : model.wires)
-        if (w.facesFeed)
-            w.segments = std::max(1, static_cast<int>(std::lround(length(w) / gap)));
 }
 
 void writeDeck(const Model &model, std::ostream &out)
@@ -238,6 +294,13 @@ void writeDeck(const Model &model, std::ostream &out)
     };
     for (const std::string &c : model.comments)
         out << "CM " << c << '\n';
+    const Wire &source = model.wires[model.feedWire];
+    card("CM wavelength %.9g", LightSpeed / model.frequency);
+    card("CM wire %.9g", model.diameter);
+    card("CM source %.9g", length(source) / source.segments);
+    if (model.spacing > 0)
+        card("CM spacing %.9g", model.spacing);
+    card("CM highest_frequency %.9g", highestFrequency(model));
     out << "CE\n";
     const double radius = model.diameter / 2;
     for (std::size_t i = 0; i < model.wires.size(); ++i) {
@@ -328,8 +391,13 @@ Model designModel(const Design &design, int position, const std::array<double, 5
     const double A = mm[0] / 1000.0, B = mm[1] / 1000.0, C = mm[2] / 1000.0, D = mm[3] / 1000.0,
                  E = mm[4] / 1000.0;
     model.diameter = mounting.wire > 0 ? mounting.wire : wireDiameter(model.frequency);
-    const double gap = mounting.gap > 0 ? mounting.gap : FeedGap * wave;
-    model.feedGap = mounting.gap;
+    double gap = mounting.gap > 0 ? mounting.gap : FeedGap * LightSpeed / model.frequency;
+    // The two squares' halves meet across the gap, which a tube as thick would close: unless a
+    // gap is asked, it is at least TwoSquaresGapWires of the wire's diameters, widening with the
+    // wire from where it reaches that, so that the model moves smoothly with the wire.
+    if (mounting.gap == 0 && design.row == TwoSquaresRow)
+        gap = std::max(gap, TwoSquaresGapWires * model.diameter);
+    model.feedGap = gap;
     const double spacing = mounting.spacing > 0 ? mounting.spacing : FoldedDipoleSpacing * wave;
     if (mounting.spacing > 0 && design.row != YagiRow)
         throw std::invalid_argument("only the folded dipole of yagi has a spacing");
@@ -358,11 +426,11 @@ Model designModel(const Design &design, int position, const std::array<double, 5
         break;
     case YagiRow:
         addRod(model, 0, C);
-        addFoldedDipole(model, E, B, spacing);
+        addFoldedDipole(model, E, B, spacing, mounting.boom == Mounting::Boom::Metal);
         addRod(model, E + D, A);
         break;
     case TwoSquaresRow:
-        addTwoSquares(model, A, gap);
+        addTwoSquares(model, A);
         break;
     default:
         throw std::logic_error("unknown row of factors");
@@ -370,11 +438,10 @@ Model designModel(const Design &design, int position, const std::array<double, 5
     // The source's segment and a piece of wire as long as it either side of it: the fed side
     // must hold three gaps, else its one or two segments are no gap cut in it. (The two squares
     // are built with their pieces beside the gap, and refuse one too wide themselves.)
-    if (const double fed = length(model.wires[model.feedWire]);
-        design.row != TwoSquaresRow && 3 * gap > fed)
+    if (design.row != TwoSquaresRow && 3 * gap > B)
         throw std::invalid_argument("the feed gap (" + millimetres(gap)
                                     + " mm) must be at most a third of the side it is cut in ("
-                                    + millimetres(fed) + " mm)");
+                                    + millimetres(B) + " mm)");
     if (name.starts_with("TV-ch ")) {
         model.sweepStart = model.frequency - 1.25;
         model.sweepStep = 2;
@@ -392,6 +459,7 @@ Model textbookModel(double diameterWaves, std::string comment)
     Model model;
     model.frequency = LightSpeed;
     model.diameter = diameterWaves;
+    model.feedGap = FeedGap;
     model.copper = false;
     model.comments = {std::move(comment)};
     return model;
@@ -403,7 +471,7 @@ Model dipoleModel(double lengthWaves, double diameterWaves)
 {
     Model model =
         textbookModel(diameterWaves, "dipole " + std::to_string(lengthWaves) + " wavelengths");
-    model.wires.push_back({{0, -lengthWaves / 2, 0}, {0, lengthWaves / 2, 0}});
+    addFedSide(model, 0, 0, lengthWaves / 2);
     return model;
 }
 
@@ -422,8 +490,7 @@ Model reflectorModel(double drivenWaves, double reflectorWaves, double spacingWa
                                                    + " wavelengths, reflector "
                                                    + std::to_string(reflectorWaves) + " behind it");
     addRod(model, 0, reflectorWaves);
-    model.feedWire = static_cast<int>(model.wires.size());
-    addRod(model, spacingWaves, drivenWaves);
+    addFedSide(model, spacingWaves, 0, drivenWaves / 2);
     return model;
 }
 
@@ -433,6 +500,7 @@ Model centredQuadModel(double frequency, double diameter, double drivenSide, dou
     Model model;
     model.frequency = frequency;
     model.diameter = diameter;
+    model.feedGap = FeedGap * LightSpeed / frequency;
     char title[160];
     std::snprintf(title, sizeof title,
                   "two-element quad %g MHz: driven loop %g m, reflector %g m a side, %g m apart",

@@ -18,13 +18,24 @@ namespace nec {
 
 struct Point {
     double x = 0, y = 0, z = 0;
+    bool operator==(const Point &) const = default;
+};
+
+// What a wire is to the source, which says how it is cut into segments (segment()).
+enum class Role {
+    Free,     // cut by the wavelength alone
+    Source,   // the source's one segment, exactly the feed gap
+    GapPiece, // one segment as long as the gap, beside the source, so that the source's
+              // neighbours stay as long as it however fine the rest is cut
+    Facing,   // cut into segments as long as the source's: the folded dipole's other conductor,
+              // whose segments face the fed one's
 };
 
 struct Wire {
     Point a, b;
     int segments = 1;
-    double diameter = 0;    // m; 0: the model's wire
-    bool facesFeed = false; // cut into the feed gap's segments, as the fed wire beside it is
+    double diameter = 0; // m; 0: the model's wire
+    Role role = Role::Free;
 };
 
 struct Model {
@@ -39,7 +50,8 @@ struct Model {
     double sweepStart = 0;     // MHz; sweepCount frequencies sweepStep apart, or none
     double sweepStep = 0;
     int sweepCount = 0;
-    double feedGap = 0; // m: the length of the source's segment; 0: FeedGap wavelengths
+    double feedGap = 0; // m: the length of the source's segment, as the source wire is built
+    double spacing = 0; // m: the folded dipole's conductors apart, axis to axis; 0: none
     double height = 0;  // m of the boom above average ground; 0: free space
 };
 
@@ -47,14 +59,13 @@ struct Model {
 inline constexpr double LightSpeed = 299.792458; // m·MHz
 
 // The length of the segment the source sits on, in wavelengths: the gap where the cable is
-// connected. Every segment of the fed wire keeps this length however fine the rest is cut: the
-// reactance of a voltage source on one segment grows without bound as the segment shrinks (the
-// gap's capacitance), so cutting it finer would measure the model of the source, not the antenna.
+// connected, built as a wire of its own (segment() says why it keeps its length).
 inline constexpr double FeedGap = 0.02;
 
 // How an antenna is built and mounted beyond its sizes; a zero is what the models take by
 // default (the program's wire for the band, the folded dipole's spacing of 0.025 wavelengths, a
-// gap of FeedGap wavelengths, no boom, no mast, free space).
+// gap of FeedGap wavelengths, for the two squares at least one and a half of the wire's
+// diameters, no boom, no mast, free space).
 struct Mounting {
     double wire = 0;    // diameter of the elements' conductor, m
     double spacing = 0; // between the folded dipole's conductors, axis to axis, m
@@ -79,15 +90,32 @@ inline constexpr double MastDiameter = 0.025;
 inline constexpr double GroundPermittivity = 13;
 inline constexpr double GroundConductivity = 0.005; // S/m
 
-// Gives each wire as many segments as segmentsPerWave per wavelength asks for, at least one, and
-// the fed wire an odd number of FeedGap-long ones, so that the source sits on its middle one.
-void segment(Model &model, double segmentsPerWave);
+// Gives each wire its segments by its role: a free wire as many as segmentsPerWave per
+// wavelength asks for, times factor (the check of convergence), at least one; the source and the
+// gap pieces one each, and a facing wire segments as long as the source's, however fine the rest
+// is cut: the reactance of a voltage source on one segment grows without bound as the segment
+// shrinks (the gap's capacitance), so cutting it finer would measure the model of the source,
+// not the antenna. A deck is cut for the highest frequency it is run at (its `at` ratios, its
+// sweep): a free wire gets segmentsPerWave a wavelength of the model's own frequency, and at
+// least CarriedShare of that a wavelength of the highest, so that a deck run far above its own
+// channel is cut there nearly as finely as a deck built for that frequency, and one run within
+// its own channel as for the channel.
+void segment(Model &model, double segmentsPerWave, double factor = 1);
+
+// The share of the segments a wavelength that a deck keeps at the highest frequency it is run at
+// before it is cut finer for it: 35 of 40, which the top of the lowest channel's sweep, 6.75 MHz
+// above its 49.75, keeps (40 × 49.75 / 56.5 = 35.2).
+inline constexpr double CarriedShare = 0.875;
 
 // The NEC-2 card deck of the model: geometry, conductor, the voltage source, the full pattern at
 // each of the model's `at` frequencies (a sphere in 5° steps and the horizontal plane in 1° steps,
 // or with halfSphere the half sphere alone), then the forward and backward gains across the sweep.
 // Over the ground, the pattern is the elevation, from the horizon up in 0.1° steps, forward and
-// backward along the boom, and there is no sweep.
+// backward along the boom, and there is no sweep. After the model's own comments, what the deck
+// was built with, one fact a comment card, "CM key value", lengths in m: wavelength (of the
+// model's frequency), wire (the diameter of its elements' conductor), source (the length of the
+// source's segment), spacing (of the folded dipole's conductors, where there is one) and
+// segmented_for (MHz, the highest frequency the deck is run at).
 void writeDeck(const Model &model, std::ostream &out);
 
 // The program's four designs.

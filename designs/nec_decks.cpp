@@ -11,8 +11,11 @@
 //         factor first; its full pattern at each RATIO times the channel's frequency (default 1),
 //         in one run, then, for a television channel, the sweep across the channel's 8 MHz;
 //         --lean: at each RATIO the half sphere on one side of the boom alone, and no sweep;
-//         --segments FACTOR: FACTOR times the segments; MOUNTING below builds it otherwise than
-//         the models do by default
+//         --segments FACTOR: FACTOR times the segments of every wire but the source's segment
+//         and the pieces beside and facing it, which keep the gap's length; MOUNTING below builds
+//         it otherwise than the models do by default. Every deck is cut for the highest
+//         frequency it is run at, and says in comment cards what it was built with
+//         (nec::writeDeck)
 //     nec_decks sizes DESIGN CHANNEL [LETTER=FACTOR ...]
 //         the five sizes A–E the same design has, in mm (0: a letter the design does not use)
 //     nec_decks factors DESIGN
@@ -43,7 +46,8 @@
 //                         there is no sweep
 //     --wire MM           the elements' conductor, MM across (default: the band's wire)
 //     --spacing MM        the folded dipole's conductors MM apart, axis to axis (yagi alone)
-//     --gap MM            the feed gap, the source's segment, MM long
+//     --gap MM            the feed gap, the source's segment, MM long (default 0.02 wavelengths,
+//                         for z-antenna at least one and a half of the wire's diameters)
 //     --boom metal        a metal boom tube along the boom, joined to each element's middle
 //     --boom insulated    the same tube, the elements below it on insulators, touching it nowhere
 //     --boom-diameter MM  the boom's tube (default 20)
@@ -51,7 +55,8 @@
 //                         its back element, MM from its outermost point to the mast's axis, from
 //                         its top to the ground, or in free space to two wavelengths below it
 //
-// FACTOR multiplies the number of segments (2: the check that the results have converged).
+// FACTOR multiplies the number of segments as --segments does (2: the check that the results
+// have converged).
 // DESIGN is quad3, quad2, yagi or z-antenna. Output is tab-separated. Every number has its range
 // (the Range constants below say which and why). Bad input, a number outside its range among it,
 // gets one line on standard error and exit status 2; a file or folder that cannot be written, one
@@ -80,7 +85,7 @@
 
 namespace {
 
-// Enough for gains and impedances that doubling it changes by under 0.1 dB and 2 % (see
+// Enough for gains and impedances that doubling it changes by at most 0.1 dB and 4 % (see
 // docs/designs.md).
 constexpr double SegmentsPerWave = 40;
 
@@ -119,9 +124,10 @@ constexpr Range ThinWire{0, false, 0.5, "wavelengths"};
 // follow the current; ten is beyond any check of convergence (twice, four times), and nec2c's
 // matrix grows as the square of the segments.
 constexpr Range SegmentFactor{0.25, true, 10, ""};
-// Multiples of the channel's frequency (--at RATIO): the deck is cut for the channel, 40 segments
-// a wavelength, so ten times its frequency leaves 4 a wavelength, too coarse to mean anything,
-// and at a tenth each element is a few hundredths of a wavelength, its feed all reactance.
+// Multiples of the channel's frequency (--at RATIO): the deck is cut for the highest of them
+// (nec::segment), so ten times its frequency takes nearly nine times the segments and a matrix
+// eighty times larger, beyond what a run on a neighbouring band needs; at a tenth each element is
+// a few hundredths of a wavelength, its feed all reactance.
 constexpr Range Ratio{0.1, true, 10, "times the channel's frequency"};
 // The boom's height over the ground (--height): no mast or tower a receiving antenna is put on
 // is a kilometre tall.
@@ -166,15 +172,15 @@ bool integer(std::string_view text, int &value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// Cuts the model into segmentsPerWave a wavelength and writes its deck to standard output; lean:
-// the half sphere on one side of the boom alone, and no sweep.
-void printDeck(nec::Model model, double segmentsPerWave, bool lean = false)
+// Cuts the model into SegmentsPerWave a wavelength, times factor, and writes its deck to standard
+// output; lean: the half sphere on one side of the boom alone, and no sweep.
+void printDeck(nec::Model model, double factor = 1, bool lean = false)
 {
     if (lean) {
         model.halfSphere = true;
         model.sweepCount = 0;
     }
-    nec::segment(model, segmentsPerWave);
+    nec::segment(model, SegmentsPerWave, factor);
     nec::writeDeck(model, std::cout);
 }
 
@@ -202,7 +208,7 @@ void writeDesigns(const Args &args)
     for (const nec::Design &design : nec::designs()) {
         for (int position = 1; position <= calc::ChannelCount; ++position) {
             nec::Model model = nec::designModel(design, position);
-            nec::segment(model, segmentsPerWave);
+            nec::segment(model, SegmentsPerWave, factor);
             const std::string deck =
                 std::string(design.key) + "-" + std::to_string(position) + ".nec";
             std::ofstream out(dir / deck);
@@ -374,7 +380,7 @@ void writeBuiltDeck(const Args &args)
     nec::Model model = nec::designModel(*built.design, built.position, sizes, built.mounting);
     if (!built.at.empty())
         model.at = built.at;
-    printDeck(model, built.segments * SegmentsPerWave, built.lean);
+    printDeck(model, built.segments, built.lean);
 }
 
 void writeVariant(const Args &args)
@@ -396,7 +402,7 @@ void writeVariant(const Args &args)
         else if (!readMounting(args, i, mounting))
             throw BadInput("\"" + std::string(args[i]) + "\" is no mounting option");
     }
-    printDeck(nec::designModel(design, position, sizes, mounting), SegmentsPerWave, lean);
+    printDeck(nec::designModel(design, position, sizes, mounting), 1, lean);
 }
 
 void writeQuad(const Args &args)
@@ -407,8 +413,7 @@ void writeQuad(const Args &args)
     const double reflector = number(args[3], "REFLECTOR", Length);
     const double spacing = number(args[4], "SPACING", Length);
     printDeck(nec::centredQuadModel(mhz, diameter / 1000, driven / 1000, reflector / 1000,
-                                    spacing / 1000),
-              SegmentsPerWave);
+                                    spacing / 1000));
 }
 
 void writeReflector(const Args &args)
@@ -417,7 +422,7 @@ void writeReflector(const Args &args)
     const double reflector = number(args[1], "REFLECTOR", Wavelengths);
     const double spacing = number(args[2], "SPACING", Wavelengths);
     const double diameter = number(args[3], "DIAMETER", ThinWire);
-    printDeck(nec::reflectorModel(driven, reflector, spacing, diameter), SegmentsPerWave);
+    printDeck(nec::reflectorModel(driven, reflector, spacing, diameter));
 }
 
 // dipole LENGTH DIAMETER [FACTOR], loop PERIMETER DIAMETER [FACTOR].
@@ -427,7 +432,7 @@ void writeTextbook(const Args &args, std::string_view sizeName)
     const double size = number(args[0], sizeName, Wavelengths);
     const double diameter = number(args[1], "DIAMETER", ThinWire);
     const double factor = args.size() > 2 ? number(args[2], "FACTOR", SegmentFactor) : 1;
-    printDeck(build(size, diameter), factor * SegmentsPerWave);
+    printDeck(build(size, diameter), factor);
 }
 
 void writeDipole(const Args &args) { writeTextbook<nec::dipoleModel>(args, "LENGTH"); }

@@ -94,6 +94,23 @@ class Decks:
                         *self._mounting(mounting))
 
 
+def deck_facts(deck):
+    """What nec_decks says it built a deck with, from its comment cards "CM key value": {key:
+    value}, lengths in m: wavelength, wire, source (the source's segment), spacing (the folded
+    dipole's, where there is one); highest_frequency in MHz."""
+    facts = {}
+    for line in deck.splitlines():
+        card, *fields = line.split() or [""]
+        if card == "CE":
+            break
+        if card == "CM" and len(fields) == 2 and fields[0].isidentifier():
+            try:
+                facts[fields[0]] = float(fields[1])
+            except ValueError:
+                pass
+    return facts
+
+
 def wire_mm(deck):
     """The diameter of a deck's wire, mm, from its first GW card's radius (m)."""
     card = next(line for line in deck.splitlines() if line.startswith("GW "))

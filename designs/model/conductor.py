@@ -42,12 +42,8 @@ def model_wire(decks, design, channel):
 
 
 def built_in(decks, design, channel, wire):
-    """Built in wire mm across. The two squares' halves meet across the feed gap, 0.02 λ wide,
-    which a tube as thick would close: there the gap widens to one and a half of its diameters."""
-    mhz = next(f for _, name, f in decks.channels() if name == channel)
-    gap = FEED_GAP * LIGHT_SPEED / mhz * 1000
-    if serving.both_faces(design) and wire >= gap:
-        return {"wire": wire, "gap": 1.5 * wire}
+    """Built in wire mm across, as nec_decks' mounting takes it. (The two squares' feed gap,
+    which a tube as thick would close, widens with the wire in nec_decks' model itself.)"""
     return {"wire": wire}
 
 

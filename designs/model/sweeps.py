@@ -92,14 +92,56 @@ def run_points(decks, nec2c, design, channel, ratios, factors=None, lean=True, k
     return [serving.point(r) for r in nec.results_at(solutions, len(ratios))]
 
 
+def _cut(deck):
+    """A deck's wires, source and conductor: its cards before the first frequency, without the
+    comments."""
+    cards = deck.splitlines()
+    first = next(i for i, card in enumerate(cards) if card.startswith("FR "))
+    return [card for card in cards[:first] if not card.startswith("CM ")]
+
+
 def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, keep=None,
                  mounting=None):
     """The design built for the Channel built, run at every point of each of the Channels
-    marked, in one nec2c run: {channel name: [serving.Point]}."""
-    ratios = [mhz / built.mhz for c in marked for mhz in c.points()]
-    points = iter(run_points(decks, nec2c, design, built.name, ratios, factors, lean, keep,
-                             mounting))
-    return {c.name: [next(points) for _ in c.points()] for c in marked}
+    marked: {channel name: [serving.Point]}. nec_decks cuts a deck finer for a frequency far
+    above the one it is built for; each channel is run in a deck cut as a deck of its points
+    alone is, so that its figures are the same whatever else is marked. Channels whose decks
+    are cut alike share one nec2c run."""
+    def ratios(chans):
+        return [mhz / built.mhz for c in chans for mhz in c.points()]
+
+    def cut(chans):
+        return _cut(decks.deck(design, built.name, factors, ratios(chans), lean, mounting))
+    alike = {}
+    for c in marked:
+        alike.setdefault(tuple(cut([c])), []).append(c)
+    runs = []
+    for own, chans in alike.items():
+        # Alike alone, they may still be cut otherwise together, for the highest of them.
+        together = len(chans) == 1 or tuple(cut(chans)) == own
+        runs += [chans] if together else [[c] for c in chans]
+    found = {}
+    for chans in runs:
+        points = iter(run_points(decks, nec2c, design, built.name, ratios(chans), factors, lean,
+                                 keep, mounting))
+        found.update({c.name: [next(points) for _ in c.points()] for c in chans})
+    return {c.name: found[c.name] for c in marked}
+
+
+def source_halved(decks, nec2c, jobs, channel=PATTERN_CHANNEL):
+    """{design: how far the feed impedance at channel moves, a fraction of it, when every segment
+    is cut in two, the source's and the pieces beside it too}: what the check of convergence
+    leaves out, which keeps the source's length, the gap where the cable is connected."""
+    def change(key):
+        deck = decks.deck(key, channel, lean=True)
+        gap_mm = nec.deck_facts(deck)["source"] * 1000
+        finer = decks.run("deck", key, channel, "--lean", "--segments", 2, "--gap",
+                          repr(gap_mm / 2))
+        z1, z2 = (nec.run_deck_text(d, nec2c)[0].impedance for d in (deck, finer))
+        return abs(z2 - z1) / abs(z1)
+    keys = [key for key, _ in decks.pages()]
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        return dict(zip(keys, pool.map(change, keys)))
 
 
 @dataclass

@@ -6,7 +6,7 @@ import math
 import re
 import sys
 
-from designs.model.sweeps import by_design, is_tv
+from designs.model.sweeps import PATTERN_CHANNEL, by_design, is_tv
 
 
 def folded(design):
@@ -73,14 +73,16 @@ def table(cases):
 SHALLOW_BACK = 25
 
 
-def convergence_table(base, doubled):
+def convergence_table(base, doubled, source_halved):
     """The largest change that doubling the segments makes, per design, over all 58 channels and
-    the sweeps across the television channels."""
+    the sweeps across the television channels; and the change in Z at PATTERN_CHANNEL with the
+    source's segment halved too (source_halved, {design: fraction})."""
     b, d = by_design(base), by_design(doubled)
     lines = [f"| Design | Segments, {base[0].segments_per_wave:g} / "
              f"{doubled[0].segments_per_wave:g} per λ | Gain | "
-             f"F/B, where under {SHALLOW_BACK} dB | F/B, deeper | Z | Main lobe moved |",
-             "|---|---|---|---|---|---|---|"]
+             f"F/B, where under {SHALLOW_BACK} dB | F/B, deeper | Z | Main lobe moved | "
+             f"Z, the source halved too, {PATTERN_CHANNEL} |",
+             "|---|---|---|---|---|---|---|---|"]
     for key, cases in b.items():
         gain = fb = deep = dz = 0.0
         moved = 0
@@ -104,7 +106,8 @@ def convergence_table(base, doubled):
             return f"{low}" if low == high else f"{low}–{high}"
         lines.append(f"| {cases[0].caption} | {segments(cases)} / {segments(d[key])} | "
                      f"{gain:.2f} dB | {fb:.2f} dB | " + (f"{deep:.2f} dB" if deep else "—") +
-                     f" | {100 * dz:.2f} % | {moved} of {len(cases)} |")
+                     f" | {100 * dz:.2f} % | {moved} of {len(cases)} | "
+                     f"{100 * source_halved[key]:.2f} % |")
     return lines
 
 
@@ -151,8 +154,9 @@ def variant_table(variants, decks):
     return lines
 
 
-def blocks(cases, doubled, variants, decks):
-    out = {"wires": wire_table(cases), "convergence": convergence_table(cases, doubled),
+def blocks(cases, doubled, source_halved, variants, decks):
+    out = {"wires": wire_table(cases),
+           "convergence": convergence_table(cases, doubled, source_halved),
            "variants": variant_table(variants, decks)}
     for key, design_cases in by_design(cases).items():
         out[f"summary {key}"] = table([c for c in design_cases if c.channel in REPRESENTATIVE])

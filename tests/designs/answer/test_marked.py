@@ -17,10 +17,11 @@ from pathlib import Path
 
 from designs.engine import nec
 import nec_tests
+from designs.model import serving
 
 # The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
 DESIGNS = ["-m", "designs"]
-DECKS_TOOL = "nec_decks"
+DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
 HEADER = ("design,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,mhz,swr,"
           "realized_gain_dbi,fb_db,lobe,serves,r_ohm,x_ohm")
 PAGES = ["3-рамка", "2-рамка", "Волн. канал", "Z-АНТЕНА"]
@@ -129,6 +130,37 @@ class Marked(unittest.TestCase):
                 for r in rows:
                     if r["channel"] == "TV-ch 40":
                         self.own_channel(r)
+
+    def test_built_far_below_the_channel_run(self):
+        """Built for TV-ch 01 and run at TV-ch 12, four and a half times its frequency: each
+        design's feed impedance at the channel's centre as a deck of the same antenna cut for
+        TV-ch 12 itself gives it, its sizes, wire, gap and spacing as the deck built for TV-ch 01
+        says it built them. Both are cut at least 35 segments a wavelength at TV-ch 12, and
+        agree within 0.1 %; a deck cut for its own channel alone, 9 a wavelength at TV-ch 12,
+        was 0.8 % (3-рамка) to 2.2 % (Волн. канал) off. Held to 0.5 %, within the 5 % asked."""
+        done = marked("--csv", "--build-for", "1", "1", "12")
+        self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+        rows = {r["design"]: r for r in csv.DictReader(done.stdout.splitlines())
+                if r["channel"] == "TV-ch 12"}
+        decks = nec.Decks(DECKS_TOOL)
+        position, _, mhz = next(c for c in decks.channels() if c[1] == "TV-ch 12")
+        centre = serving.channel_points("TV-ch 12", mhz)[1]
+        for key, caption in decks.pages():
+            with self.subTest(caption):
+                row = rows[caption]
+                got = complex(float(row["r_ohm"]), float(row["x_ohm"]))
+                facts = nec.deck_facts(decks.deck(key, "TV-ch 01", lean=True))
+                mounting = {"wire": facts["wire"] * 1000, "gap": facts["source"] * 1000}
+                if "spacing" in facts:
+                    mounting["spacing"] = facts["spacing"] * 1000
+                sizes = [row[f"{x}_mm"] or "0" for x in "abcde"]
+                deck = decks.variant(key, position, sizes, mounting)
+                self.assertEqual(nec.deck_facts(deck)["highest_frequency"], mhz + 6.75)
+                want = next(z for f, z, _, _ in nec.result(nec.run_deck_text(deck, NEC2C)).sweep
+                            if abs(f - centre) < 1e-6)
+                print(f"{caption} at TV-ch 12: {got:.1f} Ω built for TV-ch 01, {want:.1f} Ω cut "
+                      "for TV-ch 12")
+                self.assertLess(abs(got - want) / abs(want), 0.005, f"{got} Ω against {want} Ω")
 
     def test_two_faces_served(self):
         """Above its channel the Z-АНТЕНА serves, its F/B of 0 dB no term of it, where the

@@ -69,7 +69,8 @@ def check_case(row, wires, source):
         planes[round(a[0], 6)] += [a, b]
     xs = sorted(planes)
     feed, gap = source_point(wires, source)
-    expect("feed gap", gap, 0.02 * wave * 299.792458 / 300, 0.002 * wave)
+    # The source's segment is the gap the model takes, 0.02 of the wavelength, to the deck's digits.
+    expect("feed gap", gap, 0.02 * wave * 299.792458 / 300)
 
     design = row["design"]
     if design in ("quad3", "quad2", "yagi"):
@@ -196,6 +197,13 @@ WIDEST_GAP = {
     "z-antenna": lambda a, b: a / math.sqrt(2) * (math.sqrt(7) - 1) / 1.5,
 }
 
+# Channels at which each design's segments are doubled: the lowest, one in each band above it.
+DOUBLED_AT = ["TV-ch 01", "TV-ch 40", "WIFI-802.11a,n"]
+
+# Feed gaps asked, mm, at TV-ch 40: the widest the quads' feed table goes to and one the fed side
+# holds in no whole number of segments as long as it.
+ASKED_GAPS = [3, 7.3, 20]
+
 DECKS_TOOL = "nec_decks"
 
 
@@ -269,13 +277,62 @@ class Decks(unittest.TestCase):
                                                 mounting={"gap": 0.99 * gap * 1000}))
                 wires, source = read_deck(deck)
                 _, segment = source_point(wires, source)
-                self.assertAlmostEqual(segment, 0.99 * gap, delta=0.02 * gap)
+                self.assertAlmostEqual(segment, 0.99 * gap, delta=MM)
                 if design == "z-antenna":
                     corner = a / math.sqrt(2)
                     self.assertLessEqual(max(abs(p[1]) for w in wires.values() for p in w[:2]),
                                          corner + MM, "a wire past the squares' side corners")
                 with self.assertRaises(nec.DecksError):
                     self.decks.deck(design, "TV-ch 40", mounting={"gap": 1.01 * gap * 1000})
+
+    def test_the_gap_asked_is_the_gap_modelled(self):
+        for design in ("quad3", "quad2", "yagi", "z-antenna"):
+            for gap in ASKED_GAPS:
+                with self.subTest(design, gap_mm=gap):
+                    deck = self.dir / "asked.nec"
+                    deck.write_text(self.decks.deck(design, "TV-ch 40", mounting={"gap": gap}))
+                    _, segment = source_point(*read_deck(deck))
+                    self.assertAlmostEqual(segment * 1000, gap, delta=MM * 1000)
+
+    def test_twice_the_segments_doubles_every_wire_but_the_gaps(self):
+        # The source's segment and the pieces beside and facing it keep the gap's length (three
+        # gaps at most); every other wire, each side of a loop included, is cut in twice as many.
+        for design in ("quad3", "quad2", "yagi", "z-antenna"):
+            for channel in DOUBLED_AT:
+                with self.subTest(design, channel=channel):
+                    once, twice = self.dir / "once.nec", self.dir / "twice.nec"
+                    once.write_text(self.decks.deck(design, channel, lean=True))
+                    twice.write_text(self.decks.run("deck", design, channel, "--lean",
+                                                    "--segments", "2"))
+                    (wires, source), (doubled, _) = read_deck(once), read_deck(twice)
+                    _, gap = source_point(wires, source)
+                    self.assertEqual(sorted(wires), sorted(doubled))
+                    for tag, (a, b, n, _) in wires.items():
+                        near_gap = (math.dist(a, b) <= 3 * gap + MM
+                                    and abs(math.dist(a, b) / n - gap) < MM)
+                        self.assertEqual(doubled[tag][2], n if near_gap else 2 * n,
+                                         f"wire {tag}, {math.dist(a, b) * 1000:.1f} mm, "
+                                         f"{n} segments")
+
+    def test_the_deck_says_what_it_built(self):
+        # Read back against the geometry the deck gives nec2c, every design at every channel.
+        for row in self.rows:
+            with self.subTest(f"{row['caption']} {row['channel']}"):
+                text = (self.dir / row["deck"]).read_text()
+                facts = nec.deck_facts(text)
+                wires, source = read_deck(self.dir / row["deck"])
+                mhz = float(row["frequency"])
+                want = {"wavelength": 299.792458 / mhz, "wire": float(row["diameter"]) / 1000,
+                        "source": source_point(wires, source)[1],
+                        "highest_frequency": mhz + 6.75 if row["sweep"] != "0" else mhz}
+                if row["design"] == "yagi":
+                    fed = [p for a, b, _, _ in wires.values() if abs(a[0] - b[0]) < MM
+                           for p in (a, b) if abs(p[0] - wires[source[0]][0][0]) < MM]
+                    want["spacing"] = extent(fed, 2)
+                self.assertEqual(facts.keys(), want.keys())
+                for key, value in want.items():
+                    self.assertAlmostEqual(facts[key], value, delta=1e-8 * max(1, value),
+                                           msg=key)
 
 
 def run_in(folder, args, **kwargs):

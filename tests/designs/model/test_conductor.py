@@ -93,6 +93,32 @@ CORRECTIONS = [("yagi", "TV-ch 40", 6, {"A": "shorter", "C": "longer"}),
                ("quad3", "TV-ch 07", 2, {"A": "longer", "C": "shorter"})]
 
 
+# The two squares at TV-ch 40 in wires 6–11 mm, about the 9.6 mm of its 0.02 λ feed gap, where a
+# wire as thick would close the gap: the model's gap widens with the wire, and its feed resistance
+# with it. Across the span R moves by about 1.5 % a millimetre of wire, under 1 % a half-millimetre
+# step; a gap that widened at once, as one that waited for the wire to reach it, moved R 13 %
+# within 0.05 mm. A step of 3 % (0.5 mm) and 1 % (9.60 to 9.65 mm) is far from either.
+Z_WIRES = [6 + 0.5 * i for i in range(11)]
+Z_STEP, Z_NEAR = 0.03, 0.01
+
+
+class ThickWireGap(unittest.TestCase):
+    def test_the_two_squares_move_smoothly_with_the_wire(self):
+        decks = nec.Decks(DECKS_TOOL)
+
+        def resistance(wire):
+            deck = decks.deck("z-antenna", "TV-ch 40", lean=True,
+                              mounting=conductor.built_in(decks, "z-antenna", "TV-ch 40", wire))
+            return nec.result(nec.run_deck_text(deck, NEC2C)).impedance.real
+
+        found = [resistance(w) for w in Z_WIRES]
+        print("R, Ω, in " + ", ".join(f"{w:g} mm: {r:.2f}" for w, r in zip(Z_WIRES, found)))
+        for w, r, next_r in zip(Z_WIRES, found, found[1:]):
+            self.assertLess(abs(next_r - r) / r, Z_STEP, f"R jumps from {w:g} mm of wire")
+        near = [resistance(w) for w in (9.60, 9.65)]
+        self.assertLess(abs(near[1] - near[0]) / near[0], Z_NEAR, f"R {near} in 9.60, 9.65 mm")
+
+
 class Correction(unittest.TestCase):
     def test_the_correction_undoes_another_conductor(self):
         decks = nec.Decks(DECKS_TOOL)
