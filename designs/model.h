@@ -10,6 +10,8 @@
 
 #include <array>
 #include <iosfwd>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,9 +61,10 @@ struct Mounting {
     double wire = 0;    // diameter of the elements' conductor, m
     double spacing = 0; // between the folded dipole's conductors, axis to axis, m
     double gap = 0;     // the feed gap: the source's segment, m
-    // A metal boom through the elements' middles is joined to them there, and is as thick as its
-    // tube for the tube's width of each element; an insulated one passes above them.
-    enum class Boom { None, Metal, Insulated } boom = Boom::None;
+    // A metal boom through the elements' middles is bonded to each where it passes through, and
+    // the folded dipole hangs below it on insulators; an insulated one passes above them all; a
+    // wooden one has the folded dipole where the metal one puts it, and no tube in the model.
+    enum class Boom { None, Metal, Insulated, Wood } boom = Boom::None;
     double boomDiameter = 0.02; // m: a builder's boom tube
     // A vertical metal mast beside the antenna, in the plane of its back element: m from the
     // antenna's outermost point across the boom to the mast's axis. Square to the boom, on the
@@ -83,11 +86,31 @@ inline constexpr double GroundConductivity = 0.005; // S/m
 // the fed wire an odd number of FeedGap-long ones, so that the source sits on its middle one.
 void segment(Model &model, double segmentsPerWave);
 
+// A rule of NEC-2's thin-wire kernel that a model breaks: the wire (an index into wires; the
+// deck's tag is one more) and the rule, in words with the figures that break it.
+struct DeckFault {
+    int wire = 0;
+    std::string rule;
+    std::string text() const;
+};
+
+// The first rule of the thin-wire kernel the segmented model breaks, or none: each segment's
+// length against its radius and against the wavelengths of the deck's run, each wire's radius
+// against the shortest of them, and at each junction the segments that meet there; wires touch
+// only where their ends meet. The rules and their limits are given where they are checked.
+std::optional<DeckFault> checkDeck(const Model &model);
+
+// A deck that writeDeck refuses, as checkDeck says why.
+struct DeckRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The NEC-2 card deck of the model: geometry, conductor, the voltage source, the full pattern at
 // each of the model's `at` frequencies (a sphere in 5° steps and the horizontal plane in 1° steps,
 // or with halfSphere the half sphere alone), then the forward and backward gains across the sweep.
 // Over the ground, the pattern is the elevation, from the horizon up in 0.1° steps, forward and
-// backward along the boom, and there is no sweep.
+// backward along the boom, and there is no sweep. A model that checkDeck faults is refused
+// (DeckRefused) before anything is written.
 void writeDeck(const Model &model, std::ostream &out);
 
 // The program's four designs.
