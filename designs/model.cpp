@@ -298,7 +298,11 @@ void segment(Model &model, double segmentsPerWave)
             std::max(wave / segmentsPerWave, 1.5 * (w.diameter > 0 ? w.diameter : model.diameter));
         w.segments = std::max(1, static_cast<int>(std::ceil(length(w) / piece)));
     }
-    const double gap = model.feedGap > 0 ? model.feedGap : FeedGap * wave;
+    // The source's segment keeps the same least as the rest in a tube thick for the gap.
+    const double gap =
+        model.feedGap > 0
+            ? model.feedGap
+            : std::max(FeedGap * wave, 1.5 * (fed.diameter > 0 ? fed.diameter : model.diameter));
     fed.segments = std::max(1, static_cast<int>(std::lround(length(fed) / gap)));
     if (fed.segments % 2 == 0)
         ++fed.segments;
