@@ -319,6 +319,16 @@ class KernelRules(unittest.TestCase):
                 done = run_in(folder, ["designs", "decks", str(factor)])
                 self.assertEqual(done.returncode, 0, done.stderr)
 
+    def test_a_tube_thick_for_the_feed_gap(self):
+        # 10 and 12 mm tubes at "TV-ch 40", and textbook wires as thick for their wavelength
+        # (0.025 λ), where a source's segment of 0.02 λ would be under twice the tube's radius.
+        tubes = [["deck", design, "TV-ch 40", "--wire", mm]
+                 for design in ("quad3", "quad2", "yagi") for mm in ("10", "12")]
+        for args in tubes + [["loop", "1", "0.025"], ["dipole", "0.5", "0.025"]]:
+            with self.subTest(" ".join(args)), tempfile.TemporaryDirectory() as folder:
+                done = run_in(folder, args)
+                self.assertEqual(done.returncode, 0, done.stderr)
+
     def test_every_design_on_a_boom_at_every_television_channel(self):
         decks = nec.Decks(DECKS_TOOL)
         channels = [(int(p), name) for p, name, _ in
