@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,13 @@ namespace nec {
 namespace {
 
 double length(const Wire &w) { return std::hypot(w.b.x - w.a.x, w.b.y - w.a.y, w.b.z - w.a.z); }
+
+double distance(Point p, Point q) { return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z); }
+
+Point along(Point a, Point b, double t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
 
 // A message with numbers in it, as printf formats them.
 template <typename... Values>
@@ -144,46 +152,118 @@ constexpr int ThreeLoopsRow = calc::Designs[0].AntennaRow,
 // The sizes and spacings the program does not give, as fractions of its wavelength.
 constexpr double FoldedDipoleSpacing = 0.025;
 
-// The two squares' least feed gap, in the wire's diameters.
-constexpr double TwoSquaresGapWires = 1.5;
+// The least length of a segment, the source's too, in its wire's diameters: the thin-wire kernel
+// wants a segment at least as long as that against its radius, and the two squares' halves, which
+// meet across the gap, stay apart.
+constexpr double LeastSegmentDiameters = 1.5;
 
 constexpr double Copper = 5.8e7; // S/m
 
 // An insulated boom's clearance: its axis this far above the elements, on their insulators,
-// beyond half its own diameter.
+// beyond half its own diameter; the same for the folded dipole below a metal boom.
 constexpr double BoomClearance = 0.01;
 
-// Splits each element that crosses the boom (a wire across it, in the plane of the boom, z = 0)
-// where the boom's tube takes it in: the piece inside the tube is the tube, in two halves that
-// the boom joins between them. The first piece keeps the element's place in the list, so that
-// the fed wire keeps its own. The places along the boom where it joins one.
-std::vector<double> splitAtBoom(Model &model, double boomDiameter)
+// A metal boom's tube is a cage of this many thin wires along its surface, with a ring of wire
+// round it wherever an element passes through: a solid wire as thick as the tube would have
+// segments shorter than the thin-wire kernel holds, and the elements' segments inside it. Six
+// put a wire of the cage where an element passes through either side of the tube, and make the
+// rings' sides as long as the tube's radius.
+constexpr int CageWires = 6;
+
+// A cage wire's diameter on a tube of this diameter: the wire's circumference as wide as the gap
+// between two of them, the rule by which a grid of wires stands for a surface.
+double cageWire(double tubeDiameter)
 {
+    return 2 * std::sin(std::numbers::pi / CageWires) * tubeDiameter / 2 / std::numbers::pi;
+}
+
+// The wire from `from` to `to`, cut into pieces that grow threefold from `first` at the end
+// (or ends) that meet the boom's cage, up to `most`, and one wire for the rest: at a junction the
+// kernel wants segments alike in length, and the cage's are short. Each piece and the rest carry
+// `diameter` (0: the model's wire).
+void addGraded(Model &model, Point from, Point to, double diameter, double first, double most,
+               bool gradeFrom, bool gradeTo)
+{
+    const double total = std::hypot(to.x - from.x, to.y - from.y, to.z - from.z);
+    std::vector<double> steps;
+    for (double piece = first; piece < most; piece *= 3)
+        steps.push_back(piece);
+    const int ends = int(gradeFrom) + int(gradeTo);
+    auto graded = [&] {
+        double sum = 0;
+        for (double piece : steps)
+            sum += piece;
+        return ends * sum;
+    };
+    // What is left between the graded ends is at least as long as their longest piece.
+    while (!steps.empty() && total - graded() < steps.back())
+        steps.pop_back();
+    std::vector<double> cuts{0};
+    if (gradeFrom)
+        for (double piece : steps)
+            cuts.push_back(cuts.back() + piece);
+    std::vector<double> back;
+    if (gradeTo)
+        for (auto piece = steps.rbegin(); piece != steps.rend(); ++piece)
+            back.push_back(*piece);
+    double atEnd = total;
+    for (double piece : back)
+        atEnd -= piece;
+    cuts.push_back(atEnd);
+    for (double piece : back)
+        cuts.push_back(cuts.back() + piece);
+    for (std::size_t i = 1; i < cuts.size(); ++i)
+        model.wires.push_back({along(from, to, cuts[i - 1] / total),
+                               along(from, to, std::min(cuts[i] / total, 1.0)), 1, diameter});
+}
+
+// A metal boom along x through the elements that cross it (a wire across it, in the plane of the
+// boom, z = 0), each bonded to the tube where it passes through: the element stops at the tube's
+// surface, either side, on a corner of the ring round the tube there, and the cage's wires run
+// from ring to ring. The piece of element inside the tube carries nothing a tube would let out,
+// and is left out. The first piece of each element keeps its place in the list.
+void addMetalBoom(Model &model, double boomDiameter)
+{
+    const double r = boomDiameter / 2, wire = cageWire(boomDiameter);
+    const double side = 2 * r * std::sin(std::numbers::pi / CageWires);
+    const double wave = LightSpeed / model.frequency;
+    // The pieces graded from the cage grow to the segments the models are cut into by default.
+    const double most = wave / 40;
     std::vector<double> joints;
     const std::size_t count = model.wires.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Wire &w = model.wires[i];
+        const Wire w = model.wires[i];
         if (w.a.z != 0 || w.b.z != 0 || w.a.x != w.b.x || !(w.a.y * w.b.y < 0))
             continue;
-        // The folded dipole's unbroken conductor keeps facing the fed one's segments.
-        const Role role = w.role;
-        if (boomDiameter / 2 >= std::min(std::abs(w.a.y), std::abs(w.b.y)))
+        if (r >= std::min(std::abs(w.a.y), std::abs(w.b.y)))
             throw std::invalid_argument("the boom's tube (" + millimetres(boomDiameter)
                                         + " mm) is as wide as an element it passes through ("
                                         + millimetres(length(w)) + " mm)");
-        const double r = std::copysign(boomDiameter / 2, w.b.y);
-        const Point start = w.a, end = w.b, in{w.a.x, -r, 0}, middle{w.a.x, 0, 0}, out{w.a.x, r, 0};
-        w = {start, in, 1, 0, role};
-        model.wires.push_back({in, middle, 1, boomDiameter});
-        model.wires.push_back({middle, out, 1, boomDiameter});
-        model.wires.push_back({out, end, 1, 0, role});
-        joints.push_back(middle.x);
+        const double y = std::copysign(r, w.b.y);
+        // The element's first piece, where the wire was, and its pieces towards the tube.
+        const std::size_t first = model.wires.size();
+        addGraded(model, w.a, {w.a.x, -y, 0}, w.diameter, side, most, false, true);
+        model.wires[i] = model.wires[first];
+        model.wires.erase(model.wires.begin() + static_cast<std::ptrdiff_t>(first));
+        addGraded(model, {w.a.x, y, 0}, w.b, w.diameter, side, most, true, false);
+        joints.push_back(w.a.x);
     }
     std::sort(joints.begin(), joints.end());
-    return joints;
+    auto corner = [&](double x, int k) {
+        const double angle = 2 * std::numbers::pi * k / CageWires;
+        return Point{x, r * std::cos(angle), r * std::sin(angle)};
+    };
+    for (std::size_t j = 0; j < joints.size(); ++j)
+        for (int k = 0; k < CageWires; ++k) {
+            model.wires.push_back({corner(joints[j], k), corner(joints[j], k + 1), 1, wire});
+            if (j > 0)
+                addGraded(model, corner(joints[j - 1], k), corner(joints[j], k), wire, side, most,
+                          true, true);
+        }
 }
 
-void mount(Model &model, const Mounting &m, bool hasBoom)
+// hasBoom: the design has a boom; foldedDipole: its fed element is the folded dipole.
+void mount(Model &model, const Mounting &m, bool hasBoom, bool foldedDipole)
 {
     if (m.boom != Mounting::Boom::None) {
         if (!hasBoom)
@@ -193,11 +273,21 @@ void mount(Model &model, const Mounting &m, bool hasBoom)
             back = std::min({back, w.a.x, w.b.x});
             front = std::max({front, w.a.x, w.b.x});
         }
-        if (m.boom == Mounting::Boom::Metal) {
-            const std::vector<double> joints = splitAtBoom(model, m.boomDiameter);
-            for (std::size_t i = 1; i < joints.size(); ++i)
-                model.wires.push_back(
-                    {{joints[i - 1], 0, 0}, {joints[i], 0, 0}, 1, m.boomDiameter});
+        if (m.boom == Mounting::Boom::Metal || m.boom == Mounting::Boom::Wood) {
+            // The folded dipole, whose fed conductor could not be built a millimetre from the
+            // tube, hangs below it on insulators: its unbroken conductor BoomClearance from the
+            // tube's surface, the fed one `spacing` further down.
+            if (foldedDipole) {
+                const double at = model.wires[model.feedWire].a.x,
+                             down = m.boomDiameter / 2 + BoomClearance;
+                for (Wire &w : model.wires)
+                    if (w.a.x == at && w.b.x == at) {
+                        w.a.z -= down;
+                        w.b.z -= down;
+                    }
+            }
+            if (m.boom == Mounting::Boom::Metal)
+                addMetalBoom(model, m.boomDiameter);
         } else {
             const double z = m.boomDiameter / 2 + BoomClearance;
             model.wires.push_back({{back, 0, z}, {front, 0, z}, 1, m.boomDiameter});
@@ -261,10 +351,11 @@ void segment(Model &model, double segmentsPerWave, double factor)
             // factor times the segments, each wire's whole count, so that a check of
             // convergence cuts every free wire finer alike.
             int n = static_cast<int>(std::lround(factor * std::ceil(length(w) * perWave / wave)));
-            // A boom's or a mast's tube is thick for a segment of the elements: the thin-wire
-            // kernel wants segments of at least one and a half of its diameters.
-            if (w.diameter > 0)
-                n = std::min(n, static_cast<int>(std::ceil(length(w) / (1.5 * w.diameter))));
+            // A mast's tube, and the model's own wire at the highest channels cut finer, is thick
+            // for a segment: the thin-wire kernel wants segments of at least one and a half of
+            // its diameters.
+            const double thick = w.diameter > 0 ? w.diameter : model.diameter;
+            n = std::min(n, static_cast<int>(std::ceil(length(w) / (LeastSegmentDiameters * thick))));
             w.segments = std::max(1, n);
             break;
         }
@@ -279,8 +370,156 @@ void segment(Model &model, double segmentsPerWave, double factor)
     }
 }
 
+namespace {
+
+// The limits of the thin-wire kernel that checkDeck holds every deck to, from NEC-2's own
+// guidance for modelling wires.
+//
+// A segment's length against its radius: the kernel takes the current as a filament on the
+// wire's axis and the field on its surface, which for the ordinary kernel holds to 1 % down to
+// eight radii and for the extended one (the EK card every deck carries) down to two. Below two
+// radii no kernel of NEC-2 holds, so that is refused everywhere. The stricter eight is not asked:
+// the fed wire's segments are FeedGap long whatever the wire, and at the top channel of the
+// decimetre band they are 7.7 of its radii, with the results converged to 2 % (docs/designs.md).
+constexpr double LeastLengthPerRadius = 2;
+// A segment's length against the wavelength: under about a tenth of it at the highest frequency
+// the deck is run at, for the current to be followed; over a thousandth of it at the lowest, else
+// the constant and cosine parts of a segment's current are too alike to be told apart.
+constexpr double MostWaves = 0.1, LeastWaves = 0.001;
+// A wire's radius against the wavelength: the kernel takes the current as the same all round
+// the wire, which asks 2πa/λ ≪ 1; the terms it leaves out grow as (2πa/λ)², 6 % at a
+// circumference of a quarter wavelength, which is refused.
+constexpr double MostCircumferenceWaves = 0.25;
+// At a junction, the segments that meet: the current's expansion is matched across the junction
+// segment to segment, which holds where they are alike: at most five times as long and five
+// times as thick as one another.
+constexpr double MostJunctionRatio = 5;
+
+// The least distance between two straight pieces of axis, p0–p1 and q0–q1.
+double gapBetween(Point p0, Point p1, Point q0, Point q1)
+{
+    const Point u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, v{q1.x - q0.x, q1.y - q0.y, q1.z - q0.z},
+        w{p0.x - q0.x, p0.y - q0.y, p0.z - q0.z};
+    auto dot = [](Point a, Point b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    const double a = dot(u, u), b = dot(u, v), c = dot(v, v), d = dot(u, w), e = dot(v, w);
+    const double denominator = a * c - b * b;
+    // The closest points for parameters s, t in [0, 1] of each piece: first on the lines, then
+    // clamped to the pieces, each parameter re-solved for the other's clamped one.
+    double s = denominator > 1e-12 * a * c ? std::clamp((b * e - c * d) / denominator, 0.0, 1.0)
+                                           : 0.0;
+    double t = c > 0 ? std::clamp((b * s + e) / c, 0.0, 1.0) : 0.0;
+    s = a > 0 ? std::clamp((b * t - d) / a, 0.0, 1.0) : 0.0;
+    return distance(along(p0, p1, s), along(q0, q1, t));
+}
+
+// The distance from a point to a piece of axis a–b.
+double gapTo(Point p, Point a, Point b) { return gapBetween(p, p, a, b); }
+
+struct Piece {
+    Point a, b;
+    double radius;
+    int wire;
+    bool startsWire, endsWire;
+};
+
+} // namespace
+
+std::string DeckFault::text() const { return "wire " + std::to_string(wire + 1) + ": " + rule; }
+
+std::optional<DeckFault> checkDeck(const Model &model)
+{
+    // The run's frequencies: each full pattern's, and the sweep's where the deck has one.
+    double low = model.frequency * *std::min_element(model.at.begin(), model.at.end());
+    double high = model.frequency * *std::max_element(model.at.begin(), model.at.end());
+    if (model.sweepCount > 0 && model.height == 0) {
+        low = std::min(low, model.sweepStart);
+        high = std::max(high, model.sweepStart + (model.sweepCount - 1) * model.sweepStep);
+    }
+    const double shortest = LightSpeed / high, longest = LightSpeed / low;
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < model.wires.size(); ++i) {
+        const Wire &w = model.wires[i];
+        const int tag = static_cast<int>(i);
+        const double radius = (w.diameter > 0 ? w.diameter : model.diameter) / 2;
+        const double piece = length(w) / std::max(w.segments, 1);
+        if (w.segments < 1 || !(piece > 0))
+            return DeckFault{tag, "it has no segment, or no length"};
+        if (piece < LeastLengthPerRadius * radius)
+            return DeckFault{tag, format("its segments, %.3g mm, are shorter than twice its "
+                                         "radius, %.3g mm",
+                                         piece * 1000, radius * 1000)};
+        if (piece > MostWaves * shortest)
+            return DeckFault{tag, format("its segments, %.3g mm, are longer than a tenth of the "
+                                         "wavelength at %.6g MHz, the run's highest frequency",
+                                         piece * 1000, high)};
+        if (piece < LeastWaves * longest)
+            return DeckFault{tag, format("its segments, %.3g mm, are shorter than a thousandth of "
+                                         "the wavelength at %.6g MHz, the run's lowest frequency",
+                                         piece * 1000, low)};
+        if (2 * std::numbers::pi * radius > MostCircumferenceWaves * shortest)
+            return DeckFault{tag, format("its radius, %.3g mm, is thick for the thin-wire kernel: "
+                                         "its circumference is over a quarter of the wavelength at "
+                                         "%.6g MHz",
+                                         radius * 1000, high)};
+        for (int k = 0; k < w.segments; ++k)
+            pieces.push_back({along(w.a, w.b, double(k) / w.segments),
+                              along(w.a, w.b, double(k + 1) / w.segments), radius, tag, k == 0,
+                              k == w.segments - 1});
+    }
+    // Ends closer than a thousandth of the shorter segment are one point, as NEC-2 joins them.
+    auto same = [](Point p, Point q, const Piece &s, const Piece &t) {
+        return distance(p, q) < 1e-3 * std::min(distance(s.a, s.b), distance(t.a, t.b));
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece &s = pieces[i];
+        for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece &t = pieces[j];
+            if (s.wire == t.wire)
+                continue;
+            // Where the two segments' wire ends meet: a junction.
+            std::optional<Point> joint;
+            for (const auto &[p, pEnd] : {std::pair{s.a, s.startsWire}, {s.b, s.endsWire}})
+                for (const auto &[q, qEnd] : {std::pair{t.a, t.startsWire}, {t.b, t.endsWire}})
+                    if (pEnd && qEnd && same(p, q, s, t))
+                        joint = p;
+            const double ls = distance(s.a, s.b), lt = distance(t.a, t.b);
+            if (joint) {
+                if (std::max(ls, lt) > MostJunctionRatio * std::min(ls, lt))
+                    return DeckFault{s.wire, format("its segment at its junction with wire %d is "
+                                                    "%.3g times as long as that wire's there, "
+                                                    "over %g",
+                                                    t.wire + 1, std::max(ls / lt, lt / ls),
+                                                    MostJunctionRatio)};
+                if (std::max(s.radius, t.radius) > MostJunctionRatio * std::min(s.radius, t.radius))
+                    return DeckFault{s.wire,
+                                     format("it is %.3g times as thick as wire %d at their "
+                                            "junction, over %g",
+                                            std::max(s.radius / t.radius, t.radius / s.radius),
+                                            t.wire + 1, MostJunctionRatio)};
+                // Joined at a sharp angle, one segment's middle, where its field is matched, lies
+                // within the other wire.
+                if (gapTo(along(s.a, s.b, 0.5), t.a, t.b) < t.radius
+                    || gapTo(along(t.a, t.b, 0.5), s.a, s.b) < s.radius)
+                    return DeckFault{s.wire, format("it meets wire %d at so sharp an angle that "
+                                                    "one's segment there has its middle inside the "
+                                                    "other",
+                                                    t.wire + 1)};
+                continue;
+            }
+            if (gapBetween(s.a, s.b, t.a, t.b) < s.radius + t.radius)
+                return DeckFault{s.wire, format("it touches or passes through wire %d where no "
+                                                "end of either meets the other's: wires join at "
+                                                "their ends alone",
+                                                t.wire + 1)};
+        }
+    }
+    return std::nullopt;
+}
+
 void writeDeck(const Model &model, std::ostream &out)
 {
+    if (const std::optional<DeckFault> fault = checkDeck(model))
+        throw DeckRefused(fault->text());
     char line[256];
     auto card = [&](const char *format, auto... values) {
         // A card without values is written as it stands: no format string without arguments,
@@ -392,11 +631,11 @@ Model designModel(const Design &design, int position, const std::array<double, 5
                  E = mm[4] / 1000.0;
     model.diameter = mounting.wire > 0 ? mounting.wire : wireDiameter(model.frequency);
     double gap = mounting.gap > 0 ? mounting.gap : FeedGap * LightSpeed / model.frequency;
-    // The two squares' halves meet across the gap, which a tube as thick would close: unless a
-    // gap is asked, it is at least TwoSquaresGapWires of the wire's diameters, widening with the
-    // wire from where it reaches that, so that the model moves smoothly with the wire.
-    if (mounting.gap == 0 && design.row == TwoSquaresRow)
-        gap = std::max(gap, TwoSquaresGapWires * model.diameter);
+    // Unless a gap is asked, the source's segment is at least LeastSegmentDiameters of the wire,
+    // widening with the wire from where it reaches that, so that the model moves smoothly with the
+    // wire; the two squares' halves, which meet across it, would be closed by a tube as thick.
+    if (mounting.gap == 0)
+        gap = std::max(gap, LeastSegmentDiameters * model.diameter);
     model.feedGap = gap;
     const double spacing = mounting.spacing > 0 ? mounting.spacing : FoldedDipoleSpacing * wave;
     if (mounting.spacing > 0 && design.row != YagiRow)
@@ -447,7 +686,7 @@ Model designModel(const Design &design, int position, const std::array<double, 5
         model.sweepStep = 2;
         model.sweepCount = 5;
     }
-    mount(model, mounting, design.row != TwoSquaresRow);
+    mount(model, mounting, design.row != TwoSquaresRow, design.row == YagiRow);
     return model;
 }
 
@@ -459,7 +698,7 @@ Model textbookModel(double diameterWaves, std::string comment)
     Model model;
     model.frequency = LightSpeed;
     model.diameter = diameterWaves;
-    model.feedGap = FeedGap;
+    model.feedGap = std::max(FeedGap, LeastSegmentDiameters * diameterWaves);
     model.copper = false;
     model.comments = {std::move(comment)};
     return model;
@@ -500,7 +739,7 @@ Model centredQuadModel(double frequency, double diameter, double drivenSide, dou
     Model model;
     model.frequency = frequency;
     model.diameter = diameter;
-    model.feedGap = FeedGap * LightSpeed / frequency;
+    model.feedGap = std::max(FeedGap * LightSpeed / frequency, LeastSegmentDiameters * diameter);
     char title[160];
     std::snprintf(title, sizeof title,
                   "two-element quad %g MHz: driven loop %g m, reflector %g m a side, %g m apart",

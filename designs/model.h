@@ -10,6 +10,8 @@
 
 #include <array>
 #include <iosfwd>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,9 +72,10 @@ struct Mounting {
     double wire = 0;    // diameter of the elements' conductor, m
     double spacing = 0; // between the folded dipole's conductors, axis to axis, m
     double gap = 0;     // the feed gap: the source's segment, m
-    // A metal boom through the elements' middles is joined to them there, and is as thick as its
-    // tube for the tube's width of each element; an insulated one passes above them.
-    enum class Boom { None, Metal, Insulated } boom = Boom::None;
+    // A metal boom through the elements' middles is bonded to each where it passes through, and
+    // the folded dipole hangs below it on insulators; an insulated one passes above them all; a
+    // wooden one has the folded dipole where the metal one puts it, and no tube in the model.
+    enum class Boom { None, Metal, Insulated, Wood } boom = Boom::None;
     double boomDiameter = 0.02; // m: a builder's boom tube
     // A vertical metal mast beside the antenna, in the plane of its back element: m from the
     // antenna's outermost point across the boom to the mast's axis. Square to the boom, on the
@@ -107,6 +110,25 @@ void segment(Model &model, double segmentsPerWave, double factor = 1);
 // above its 49.75, keeps (40 × 49.75 / 56.5 = 35.2).
 inline constexpr double CarriedShare = 0.875;
 
+// A rule of NEC-2's thin-wire kernel that a model breaks: the wire (an index into wires; the
+// deck's tag is one more) and the rule, in words with the figures that break it.
+struct DeckFault {
+    int wire = 0;
+    std::string rule;
+    std::string text() const;
+};
+
+// The first rule of the thin-wire kernel the segmented model breaks, or none: each segment's
+// length against its radius and against the wavelengths of the deck's run, each wire's radius
+// against the shortest of them, and at each junction the segments that meet there; wires touch
+// only where their ends meet. The rules and their limits are given where they are checked.
+std::optional<DeckFault> checkDeck(const Model &model);
+
+// A deck that writeDeck refuses, as checkDeck says why.
+struct DeckRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // The NEC-2 card deck of the model: geometry, conductor, the voltage source, the full pattern at
 // each of the model's `at` frequencies (a sphere in 5° steps and the horizontal plane in 1° steps,
 // or with halfSphere the half sphere alone), then the forward and backward gains across the sweep.
@@ -115,7 +137,8 @@ inline constexpr double CarriedShare = 0.875;
 // was built with, one fact a comment card, "CM key value", lengths in m: wavelength (of the
 // model's frequency), wire (the diameter of its elements' conductor), source (the length of the
 // source's segment), spacing (of the folded dipole's conductors, where there is one) and
-// segmented_for (MHz, the highest frequency the deck is run at).
+// segmented_for (MHz, the highest frequency the deck is run at). A model that checkDeck faults is refused
+// (DeckRefused) before anything is written.
 void writeDeck(const Model &model, std::ostream &out);
 
 // The program's four designs.

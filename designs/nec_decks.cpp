@@ -47,9 +47,12 @@
 //     --wire MM           the elements' conductor, MM across (default: the band's wire)
 //     --spacing MM        the folded dipole's conductors MM apart, axis to axis (yagi alone)
 //     --gap MM            the feed gap, the source's segment, MM long (default 0.02 wavelengths,
-//                         for z-antenna at least one and a half of the wire's diameters)
-//     --boom metal        a metal boom tube along the boom, joined to each element's middle
+//                         at least one and a half of the wire's diameters)
+//     --boom metal        a metal boom tube along the boom, bonded to each element that passes
+//                         through it, the folded dipole below it on insulators
 //     --boom insulated    the same tube, the elements below it on insulators, touching it nowhere
+//     --boom wood         a tube of wood or plastic, which the model leaves out, with the folded
+//                         dipole below it as on a metal one
 //     --boom-diameter MM  the boom's tube (default 20)
 //     --mast MM           a vertical metal mast (25 mm tube) beside the antenna, in the plane of
 //                         its back element, MM from its outermost point to the mast's axis, from
@@ -60,7 +63,10 @@
 // DESIGN is quad3, quad2, yagi or z-antenna. Output is tab-separated. Every number has its range
 // (the Range constants below say which and why). Bad input, a number outside its range among it,
 // gets one line on standard error and exit status 2; a file or folder that cannot be written, one
-// line and exit status 1.
+// line and exit status 1. Every deck passes the thin-wire kernel's rules (nec::checkDeck) before it
+// is written: one that breaks them gets one line naming the wire and the rule, exit status 2 where
+// what was asked beyond the program's own model makes it break them (the line says what to
+// change), else exit status 1.
 
 #include "calc/antenna.h"
 #include "calc/channels.h"
@@ -77,6 +83,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -172,16 +179,38 @@ bool integer(std::string_view text, int &value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// What a deck was asked with beyond the program's own model: the arguments as given, and the
+// program's own model of the same design and channel (none where every size is the caller's).
+struct Asked {
+    std::string given;
+    std::optional<nec::Model> own;
+};
+
+bool passes(nec::Model model)
+{
+    nec::segment(model, SegmentsPerWave);
+    return !nec::checkDeck(model);
+}
+
 // Cuts the model into SegmentsPerWave a wavelength, times factor, and writes its deck to standard
-// output; lean: the half sphere on one side of the boom alone, and no sweep.
-void printDeck(nec::Model model, double factor = 1, bool lean = false)
+// output; lean: the half sphere on one side of the boom alone, and no sweep. A deck that the thin-wire
+// kernel's rules refuse is the caller's to change (bad input) where the program's own model
+// passes them and the caller asked for more; else it is the program's fault (nec::DeckRefused).
+void printDeck(nec::Model model, double factor, bool lean, const Asked &asked)
 {
     if (lean) {
         model.halfSphere = true;
         model.sweepCount = 0;
     }
     nec::segment(model, SegmentsPerWave, factor);
-    nec::writeDeck(model, std::cout);
+    try {
+        nec::writeDeck(model, std::cout);
+    } catch (const nec::DeckRefused &refused) {
+        if (asked.given.empty() || (asked.own && !passes(*asked.own)))
+            throw;
+        throw BadInput(std::string(refused.what())
+                       + ", beyond the thin-wire kernel's limits: " + "change " + asked.given);
+    }
 }
 
 int totalSegments(const nec::Model &model)
@@ -211,6 +240,8 @@ void writeDesigns(const Args &args)
             nec::segment(model, SegmentsPerWave, factor);
             const std::string deck =
                 std::string(design.key) + "-" + std::to_string(position) + ".nec";
+            if (const std::optional<nec::DeckFault> fault = nec::checkDeck(model))
+                throw nec::DeckRefused(deck + ": " + fault->text());
             std::ofstream out(dir / deck);
             nec::writeDeck(model, out);
             out.close();
@@ -286,8 +317,10 @@ bool readMounting(const Args &args, std::size_t &i, nec::Mounting &mounting)
         mounting.boom = nec::Mounting::Boom::Metal;
     else if (value == "insulated")
         mounting.boom = nec::Mounting::Boom::Insulated;
+    else if (value == "wood")
+        mounting.boom = nec::Mounting::Boom::Wood;
     else
-        throw BadInput("--boom is metal or insulated, not \"" + std::string(value) + "\"");
+        throw BadInput("--boom is metal, insulated or wood, not \"" + std::string(value) + "\"");
     return true;
 }
 
@@ -301,6 +334,7 @@ struct Built {
     bool lean = false;
     double segments = 1;
     nec::Mounting mounting;
+    std::string given; // the arguments after DESIGN CHANNEL that change the model or its run
 
     calc::Sizes sizes() const
     {
@@ -368,6 +402,9 @@ Built readBuilt(const Args &args, bool options)
         built.factors[letter] = factor;
     }
     endRatios();
+    for (std::size_t i = 2; i < args.size(); ++i)
+        if (args[i] != "--lean")
+            built.given += (built.given.empty() ? "" : " ") + std::string(args[i]);
     return built;
 }
 
@@ -380,7 +417,8 @@ void writeBuiltDeck(const Args &args)
     nec::Model model = nec::designModel(*built.design, built.position, sizes, built.mounting);
     if (!built.at.empty())
         model.at = built.at;
-    printDeck(model, built.segments, built.lean);
+    printDeck(model, built.segments, built.lean,
+              {built.given, nec::designModel(*built.design, built.position)});
 }
 
 void writeVariant(const Args &args)
@@ -396,13 +434,17 @@ void writeVariant(const Args &args)
         sizes[i] = number(args[2 + i], std::string(1, "ABCDE"[i]), Size);
     nec::Mounting mounting;
     bool lean = false;
+    std::string given = "the sizes";
     for (std::size_t i = 2 + calc::SizeCount; i < args.size(); ++i) {
         if (args[i] == "--lean")
             lean = true;
         else if (!readMounting(args, i, mounting))
             throw BadInput("\"" + std::string(args[i]) + "\" is no mounting option");
+        else
+            given += " or " + std::string(args[i - 1]) + " " + std::string(args[i]);
     }
-    printDeck(nec::designModel(design, position, sizes, mounting), 1, lean);
+    printDeck(nec::designModel(design, position, sizes, mounting), 1, lean,
+              {given, nec::designModel(design, position)});
 }
 
 void writeQuad(const Args &args)
@@ -413,7 +455,8 @@ void writeQuad(const Args &args)
     const double reflector = number(args[3], "REFLECTOR", Length);
     const double spacing = number(args[4], "SPACING", Length);
     printDeck(nec::centredQuadModel(mhz, diameter / 1000, driven / 1000, reflector / 1000,
-                                    spacing / 1000));
+                                    spacing / 1000),
+              1, false, {"the sizes", std::nullopt});
 }
 
 void writeReflector(const Args &args)
@@ -422,7 +465,8 @@ void writeReflector(const Args &args)
     const double reflector = number(args[1], "REFLECTOR", Wavelengths);
     const double spacing = number(args[2], "SPACING", Wavelengths);
     const double diameter = number(args[3], "DIAMETER", ThinWire);
-    printDeck(nec::reflectorModel(driven, reflector, spacing, diameter));
+    printDeck(nec::reflectorModel(driven, reflector, spacing, diameter), 1, false,
+              {"the sizes", std::nullopt});
 }
 
 // dipole LENGTH DIAMETER [FACTOR], loop PERIMETER DIAMETER [FACTOR].
@@ -432,7 +476,8 @@ void writeTextbook(const Args &args, std::string_view sizeName)
     const double size = number(args[0], sizeName, Wavelengths);
     const double diameter = number(args[1], "DIAMETER", ThinWire);
     const double factor = args.size() > 2 ? number(args[2], "FACTOR", SegmentFactor) : 1;
-    printDeck(build(size, diameter), factor);
+    printDeck(build(size, diameter), factor, false,
+              {"the sizes or FACTOR", std::nullopt});
 }
 
 void writeDipole(const Args &args) { writeTextbook<nec::dipoleModel>(args, "LENGTH"); }
@@ -588,8 +633,8 @@ int usage()
         std::cerr << lead << usageLine(command) << '\n';
         lead = "       ";
     }
-    std::cerr << "MOUNTING: --height M --wire MM --spacing MM --gap MM --boom metal|insulated\n"
-                 "          --boom-diameter MM --mast MM\n";
+    std::cerr << "MOUNTING: --height M --wire MM --spacing MM --gap MM\n"
+                 "          --boom metal|insulated|wood --boom-diameter MM --mast MM\n";
     return 2;
 }
 
@@ -618,6 +663,11 @@ int main(int argc, char **argv)
         // Bad input, or a mounting or size the design cannot take, as its model says.
         std::cerr << "nec_decks: " << e.what() << '\n';
         return 2;
+    } catch (const nec::DeckRefused &e) {
+        // A deck of the program's own that breaks the thin-wire kernel's rules: its fault.
+        std::cerr << "nec_decks: the deck breaks the thin-wire kernel's rules: " << e.what()
+                  << '\n';
+        return 1;
     } catch (const CannotWrite &e) {
         std::cerr << "nec_decks: " << e.what() << '\n';
         return 1;

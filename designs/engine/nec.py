@@ -59,7 +59,7 @@ class Decks:
         (wavelengths) replacing the program's factor; its full pattern at each ratio of at, or
         with lean the half sphere on one side of the boom alone, and no sweep; built and mounted
         as mounting says (nec_decks' options without their dashes: height in m, wire, spacing,
-        gap, boom_diameter and mast in mm, boom "metal" or "insulated")."""
+        gap, boom_diameter and mast in mm, boom "metal", "insulated" or "wood")."""
         return self.run("deck", design, channel, *self._overrides(factors),
                         *(["--lean"] if lean else []),
                         *(["--at", *map(repr, at)] if at else []), *self._mounting(mounting))

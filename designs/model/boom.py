@@ -1,5 +1,5 @@
-"""A metal boom and a mast: the Волн. канал's elements through a metal boom against insulated
-ones, and how much longer they must be cut there; the quads' loops hung from a metal boom
+"""A metal boom and a mast: the Волн. канал's rods through a metal boom against a wooden one,
+and how much longer its elements must be cut there; the quads' loops hung from a metal boom
 against an insulating one; the Z-АНТЕНА beside a vertical metal mast, and how close the mast
 may be."""
 
@@ -11,7 +11,10 @@ from designs.engine import nec
 from designs.model import serving
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
-BOOMS = [10, 20]                          # mm, the boom's tube
+# mm, the boom's tube at each of CHANNELS: the metre band's 6 mm rods are too thick to pass
+# through a 10 mm tube in the model (their segments there would be shorter than twice their
+# radius), and 40 mm is as thick for its wavelength as 10 mm at "TV-ch 40".
+BOOMS = {"TV-ch 07": [20, 40], "TV-ch 40": [10, 20]}
 # Wavelengths from the squares' side corner to the mast's axis beside them.
 MAST_DISTANCES = [0.05, 0.1, 0.15, 0.25, 0.5]
 
@@ -32,7 +35,7 @@ class Through:
     channel: str
     boom: float           # mm
     wave: float           # m
-    insulated: nec.Result
+    wooden: nec.Result    # the program's sizes on a boom of wood, built as on the metal one
     metal: nec.Result     # the program's sizes through the metal boom
     rods: float = 0.0     # mm: how much longer each rod must be through it
     fed: float = 0.0      # mm: the same for the folded dipole
@@ -41,7 +44,10 @@ class Through:
 
 def lengthen(decks, nec2c, channel, boom, target):
     """The lengthening of the rods (one for both) and of the folded dipole, in mm, that brings
-    the Волн. канал through a metal boom back to target's feed impedance, by least squares."""
+    the Волн. канал through a metal boom back to target's front-to-back ratio, which the rods
+    set, and its feed reactance, which the folded dipole sets: what a builder cuts for the
+    pattern and trims for the match. The feed resistance, the gain and the SWR are then what the
+    lengthening leaves."""
     from scipy.optimize import least_squares
 
     pos = conductor.position(decks, channel)
@@ -61,27 +67,27 @@ def lengthen(decks, nec2c, channel, boom, target):
         return conductor.run(decks, nec2c, "yagi", pos, longer, mounting)
 
     def residuals(x):
-        z = built(x).impedance
-        return [(z.real - target.impedance.real) / abs(target.impedance) * 100,
-                (z.imag - target.impedance.imag) / abs(target.impedance) * 100]
+        r = built(x)
+        return [r.front_to_back - target.front_to_back,
+                (r.impedance.imag - target.impedance.imag) / abs(target.impedance) * 100]
     fit = least_squares(residuals, [offset, offset], diff_step=0.02,
                         bounds=(offset - boom, offset + 2 * boom))
     return fit.x[0] - offset, fit.x[1] - offset, built(fit.x)
 
 
 def through_boom(decks, nec2c, jobs):
-    items = [(channel, boom) for channel in CHANNELS for boom in BOOMS]
+    items = [(channel, boom) for channel in CHANNELS for boom in BOOMS[channel]]
     pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
 
     def run(item):
         channel, boom = item
         sizes = decks.sizes("yagi", channel)
-        insulated = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
-                                  {"boom": "insulated", "boom_diameter": boom})
+        wooden = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
+                               {"boom": "wood", "boom_diameter": boom})
         metal = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
                               {"boom": "metal", "boom_diameter": boom})
-        t = Through(channel, boom, conductor.wavelength(decks, channel), insulated, metal)
-        t.rods, t.fed, t.corrected = lengthen(decks, nec2c, channel, boom, insulated)
+        t = Through(channel, boom, conductor.wavelength(decks, channel), wooden, metal)
+        t.rods, t.fed, t.corrected = lengthen(decks, nec2c, channel, boom, wooden)
         return t
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         return list(pool.map(run, items))
@@ -91,7 +97,7 @@ def loops(decks, nec2c, jobs):
     """The quads at CHANNELS with their loops hung from a metal boom of each of BOOMS, and from an
     insulating one (the boom left out): {(design, channel, boom or 0): result}."""
     items = [(key, channel, boom) for key in ("quad3", "quad2") for channel in CHANNELS
-             for boom in [0] + BOOMS]
+             for boom in [0] + BOOMS[channel]]
     pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
 
     def run(item):
@@ -120,18 +126,21 @@ def mast(decks, nec2c, jobs):
 
 
 def through_table(rows):
-    lines = ["| Channel | Boom, mm | Boom, λ | Z, Ω: insulated | through metal | "
+    line = serving.line("yagi")
+    lines = ["| Channel | Boom, mm | Boom, λ | Z, Ω: wooden | through metal | "
              "Through metal, longer by: rods A, C | folded dipole B | published, rods | "
-             "Left: gain, dB | F/B, dB |", "|---|---|---|---|---|---|---|---|---|---|"]
+             f"Left: Z, Ω | gain, dB | SWR {line} Ω, wooden → metal |",
+             "|---|---|---|---|---|---|---|---|---|---|---|"]
     for t in rows:
         bd = t.boom / 1000 / t.wave
         left = t.corrected
         lines.append(
-            f"| {t.channel} | {t.boom:g} | {bd:.4f} | {conductor_fmt(t.insulated.impedance)} | "
+            f"| {t.channel} | {t.boom:g} | {bd:.4f} | {conductor_fmt(t.wooden.impedance)} | "
             f"{conductor_fmt(t.metal.impedance)} | {conductor.signed(t.rods, 1)} mm | "
             f"{conductor.signed(t.fed, 1)} mm | {published_correction(bd) * t.boom:.1f} mm | "
-            f"{conductor.signed(left.forward - t.insulated.forward, 2)} | "
-            f"{conductor.signed(left.front_to_back - t.insulated.front_to_back, 1)} |")
+            f"{conductor_fmt(left.impedance)} | "
+            f"{conductor.signed(left.forward - t.wooden.forward, 2)} | "
+            f"{t.wooden.swr(line):.2f} → {left.swr(line):.2f} |")
     return lines
 
 

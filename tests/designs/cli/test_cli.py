@@ -131,7 +131,7 @@ LEFT_OUT = [
     ("12 mm wire at TV-ch 41", ["41", "--wire", "12"], "decimetre", "Волн. канал",
      "folded dipole's two conductors, 11.9 mm apart", "3-рамка"),
     ("20 mm wire at TV-ch 22", ["22", "--wire", "20"], "decimetre", "Волн. канал",
-     "folded dipole's two conductors, 15.6 mm apart", "2-рамка"),
+     "folded dipole's two conductors, 15.6 mm apart", "3-рамка"),
     ("a 1.5 m mast at TV-ch 01", ["1", "--height", "1.5"], "metre", "3-рамка",
      "reaches 1.93 m below the height it is mounted at, 1.5 m over the ground", "Волн. канал"),
 ]

@@ -166,6 +166,15 @@ BAD = [
      ["gap", "125 mm"]),
     ("a metal boom as wide as the elements it passes through",
      ["deck", "quad3", "WIFI-802.11a,n", "--boom", "metal"], ["boom", "20 mm"]),
+    # What is asked beyond the program's own model breaks the thin-wire kernel's rules: the line
+    # names the wire, the rule and what was asked.
+    ("rods too thick for the boom they pass through",
+     ["deck", "yagi", "TV-ch 07", "--boom", "metal", "--boom-diameter", "10"],
+     ["wire ", "twice its radius", "change --boom metal --boom-diameter 10"]),
+    ("a ratio beyond what the segments carry", ["deck", *TV40, "--at", "1", "5"],
+     ["wire ", "a tenth of the wavelength at 3116.25 MHz", "change --at 1 5"]),
+    ("a textbook dipole too thick for the kernel", ["dipole", "0.5", "0.3"],
+     ["wire 1", "change the sizes"]),
     ("a number after --lean, which takes none", ["deck", *TV40, "--at", "0.9", "--lean", "1.2"],
      ["--lean", "1.2"]),
     ("an --at ended by an option before any ratio", ["deck", *TV40, "--at", "--lean"], ["--at"]),
@@ -268,11 +277,24 @@ class Decks(unittest.TestCase):
                                      (2, 1, ""), run.stderr)
 
     def test_the_widest_feed_gap_is_written_and_a_wider_one_refused(self):
+        # The thin-wire kernel's own limits come first: the source's segment at most a tenth of
+        # the wavelength at the top of the channel's sweep, 6.75 MHz above its 623.25, and at
+        # most five times as long as a segment of a wire it meets (the folded dipole's ends).
+        kernel = 0.1 * 299.792458 / (623.25 + 6.75)
         for design, widest in WIDEST_GAP.items():
             a, b = (mm / 1000 for mm in self.decks.sizes(design, "TV-ch 40")[:2])
-            gap = widest(a, b)
+            deck = self.dir / "gap.nec"
+            deck.write_text(self.decks.deck(design, "TV-ch 40"))
+            wires, source = read_deck(deck)
+            fed = wires[source[0]]
+            beside = min(math.dist(w[0], w[1]) / w[2] for tag, w in wires.items()
+                         if tag != source[0] and {w[0], w[1]} & {fed[0], fed[1]})
+            gap = min(widest(a, b), kernel, 5 * beside)
+            if design != "z-antenna":
+                # A whole odd number of gaps along the fed side, as the fed wire is cut.
+                pieces = math.ceil(math.dist(fed[0], fed[1]) / gap)
+                gap = math.dist(fed[0], fed[1]) / (pieces + 1 - pieces % 2)
             with self.subTest(design, widest_mm=gap * 1000):
-                deck = self.dir / "gap.nec"
                 deck.write_text(self.decks.deck(design, "TV-ch 40",
                                                 mounting={"gap": 0.99 * gap * 1000}))
                 wires, source = read_deck(deck)
@@ -283,7 +305,50 @@ class Decks(unittest.TestCase):
                     self.assertLessEqual(max(abs(p[1]) for w in wires.values() for p in w[:2]),
                                          corner + MM, "a wire past the squares' side corners")
                 with self.assertRaises(nec.DecksError):
-                    self.decks.deck(design, "TV-ch 40", mounting={"gap": 1.01 * gap * 1000})
+                    self.decks.deck(design, "TV-ch 40",
+                                    mounting={"gap": 1.01 * widest(a, b) * 1000})
+
+
+# The mountings every design with a boom is built in at every television channel, (channels,
+# mounting): the boom study's tubes, the thinnest (10 mm) through the decimetre band's 2 mm rods
+# and the thickest (40 mm) on the metre band, where its 6 mm rods are too thick for a 10 mm tube.
+BOOMED = [("all", {"boom": kind}) for kind in ("metal", "insulated", "wood")] + [
+    ("decimetre", {"boom": "metal", "boom_diameter": 10}),
+    ("metre", {"boom": "metal", "boom_diameter": 40})]
+
+
+class KernelRules(unittest.TestCase):
+    """Every deck the program writes passes the thin-wire kernel's rules: nec_decks refuses one
+    that breaks them with exit status 1, so each written here passed them."""
+
+    def test_every_design_at_every_channel_and_with_twice_the_segments(self):
+        for factor in (1, 2):
+            with self.subTest(factor=factor), tempfile.TemporaryDirectory() as folder:
+                done = run_in(folder, ["designs", "decks", str(factor)])
+                self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_a_tube_thick_for_the_feed_gap(self):
+        # 10 and 12 mm tubes at "TV-ch 40", and textbook wires as thick for their wavelength
+        # (0.025 λ), where a source's segment of 0.02 λ would be under twice the tube's radius.
+        tubes = [["deck", design, "TV-ch 40", "--wire", mm]
+                 for design in ("quad3", "quad2", "yagi") for mm in ("10", "12")]
+        for args in tubes + [["loop", "1", "0.025"], ["dipole", "0.5", "0.025"]]:
+            with self.subTest(" ".join(args)), tempfile.TemporaryDirectory() as folder:
+                done = run_in(folder, args)
+                self.assertEqual(done.returncode, 0, done.stderr)
+
+    def test_every_design_on_a_boom_at_every_television_channel(self):
+        decks = nec.Decks(DECKS_TOOL)
+        channels = [(int(p), name) for p, name, _ in
+                    (line.split("\t") for line in decks.run("channels").splitlines())
+                    if name.startswith("TV-ch ")]
+        for band, mounting in BOOMED:
+            for design in ("quad3", "quad2", "yagi"):
+                for position, name in channels:
+                    if band != "all" and (band == "metre") != (position <= 12):
+                        continue
+                    with self.subTest(f"{design} {name} {mounting}"):
+                        decks.deck(design, position, mounting=mounting)
 
     def test_the_gap_asked_is_the_gap_modelled(self):
         for design in ("quad3", "quad2", "yagi", "z-antenna"):

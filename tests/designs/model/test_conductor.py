@@ -16,8 +16,9 @@ import nec_tests
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
 
 # (design, channel, conductors in mm, thinnest first; which way the resonance moves as the
-# conductor thickens)
-DESIGNS = [("yagi", "TV-ch 40", [1, 4, 10], "lower"), ("yagi", "TV-ch 07", [2, 6, 12], "lower"),
+# conductor thickens). The folded dipole at "TV-ch 40" has its feed reactance cross zero nearest
+# the channel at another resonance from 6 mm on, so its conductors are taken from there.
+DESIGNS = [("yagi", "TV-ch 40", [6, 10, 12], "lower"), ("yagi", "TV-ch 07", [2, 6, 12], "lower"),
            ("quad3", "TV-ch 40", [1, 4, 12], "higher"),
            ("z-antenna", "TV-ch 07", [1, 4, 12], "higher")]
 
