@@ -46,7 +46,10 @@ std::string millimetres(double metres) { return format("%g", metres * 1000); }
 void addFedSide(Model &model, double at, double z, double h, Role rest = Role::Free)
 {
     const double g = model.feedGap;
-    const double y[] = {-h, -1.5 * g, -0.5 * g, 0.5 * g, 1.5 * g, h};
+    // Where the rest would be shorter than a gap piece (a wire thick for its side, whose gap is
+    // widened with it), the gap pieces run to the side's ends.
+    const double edge = h < 2.5 * g ? h : 1.5 * g;
+    const double y[] = {-h, -edge, -0.5 * g, 0.5 * g, edge, h};
     const Role roles[] = {rest, Role::GapPiece, Role::Source, Role::GapPiece, rest};
     for (int i = 0; i < 5; ++i) {
         // A side exactly three gaps long has no rest (a wider gap the design refuses).
@@ -355,7 +358,9 @@ void segment(Model &model, double segmentsPerWave, double factor)
             // for a segment: the thin-wire kernel wants segments of at least one and a half of
             // its diameters.
             const double thick = w.diameter > 0 ? w.diameter : model.diameter;
-            n = std::min(n, static_cast<int>(std::ceil(length(w) / (LeastSegmentDiameters * thick))));
+            // (A wire a whole number of such segments long is not cut one short by rounding.)
+            const double held = length(w) / (LeastSegmentDiameters * thick);
+            n = std::min(n, static_cast<int>(std::floor(held * (1 + 1e-12))));
             w.segments = std::max(1, n);
             break;
         }

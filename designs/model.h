@@ -137,8 +137,8 @@ struct DeckRefused : std::runtime_error {
 // was built with, one fact a comment card, "CM key value", lengths in m: wavelength (of the
 // model's frequency), wire (the diameter of its elements' conductor), source (the length of the
 // source's segment), spacing (of the folded dipole's conductors, where there is one) and
-// segmented_for (MHz, the highest frequency the deck is run at). A model that checkDeck faults is refused
-// (DeckRefused) before anything is written.
+// highest_frequency (MHz, the highest frequency the deck is run at, which it is cut for). A model
+// that checkDeck faults is refused (DeckRefused) before anything is written.
 void writeDeck(const Model &model, std::ostream &out);
 
 // The program's four designs.

@@ -193,9 +193,10 @@ bool passes(nec::Model model)
 }
 
 // Cuts the model into SegmentsPerWave a wavelength, times factor, and writes its deck to standard
-// output; lean: the half sphere on one side of the boom alone, and no sweep. A deck that the thin-wire
-// kernel's rules refuse is the caller's to change (bad input) where the program's own model
-// passes them and the caller asked for more; else it is the program's fault (nec::DeckRefused).
+// output; lean: the half sphere on one side of the boom alone, and no sweep. A deck that the
+// thin-wire kernel's rules refuse is the caller's to change (bad input) where the program's own
+// model passes them and the caller asked for more; else it is the program's fault
+// (nec::DeckRefused).
 void printDeck(nec::Model model, double factor, bool lean, const Asked &asked)
 {
     if (lean) {
@@ -476,8 +477,7 @@ void writeTextbook(const Args &args, std::string_view sizeName)
     const double size = number(args[0], sizeName, Wavelengths);
     const double diameter = number(args[1], "DIAMETER", ThinWire);
     const double factor = args.size() > 2 ? number(args[2], "FACTOR", SegmentFactor) : 1;
-    printDeck(build(size, diameter), factor, false,
-              {"the sizes or FACTOR", std::nullopt});
+    printDeck(build(size, diameter), factor, false, {"the sizes or FACTOR", std::nullopt});
 }
 
 void writeDipole(const Args &args) { writeTextbook<nec::dipoleModel>(args, "LENGTH"); }

@@ -171,8 +171,10 @@ BAD = [
     ("rods too thick for the boom they pass through",
      ["deck", "yagi", "TV-ch 07", "--boom", "metal", "--boom-diameter", "10"],
      ["wire ", "twice its radius", "change --boom metal --boom-diameter 10"]),
-    ("a ratio beyond what the segments carry", ["deck", *TV40, "--at", "1", "5"],
-     ["wire ", "a tenth of the wavelength at 3116.25 MHz", "change --at 1 5"]),
+    # A deck is cut for its highest ratio; a hundredfold between its lowest and highest leaves
+    # its segments too short for the lowest.
+    ("ratios too far apart for one deck", ["deck", *TV40, "--at", "0.1", "10"],
+     ["wire ", "a thousandth of the wavelength at 62.325 MHz", "change --at 0.1 10"]),
     ("a textbook dipole too thick for the kernel", ["dipole", "0.5", "0.3"],
      ["wire 1", "change the sizes"]),
     ("a number after --lean, which takes none", ["deck", *TV40, "--at", "0.9", "--lean", "1.2"],
@@ -308,6 +310,64 @@ class Decks(unittest.TestCase):
                     self.decks.deck(design, "TV-ch 40",
                                     mounting={"gap": 1.01 * widest(a, b) * 1000})
 
+    def test_the_gap_asked_is_the_gap_modelled(self):
+        for design in ("quad3", "quad2", "yagi", "z-antenna"):
+            for gap in ASKED_GAPS:
+                with self.subTest(design, gap_mm=gap):
+                    deck = self.dir / "asked.nec"
+                    deck.write_text(self.decks.deck(design, "TV-ch 40", mounting={"gap": gap}))
+                    _, segment = source_point(*read_deck(deck))
+                    self.assertAlmostEqual(segment * 1000, gap, delta=MM * 1000)
+
+    def test_twice_the_segments_doubles_every_wire_but_the_gaps(self):
+        # The source's segment and the pieces beside and facing it keep the gap's length (three
+        # gaps at most); every other wire, each side of a loop included, is cut in twice as many,
+        # unless they would be shorter than one and a half of its diameters, the least the
+        # thin-wire kernel is held to (the thin wire of the top channels): then in as many of
+        # that length as it holds.
+        for design in ("quad3", "quad2", "yagi", "z-antenna"):
+            for channel in DOUBLED_AT:
+                with self.subTest(design, channel=channel):
+                    once, twice = self.dir / "once.nec", self.dir / "twice.nec"
+                    once.write_text(self.decks.deck(design, channel, lean=True))
+                    twice.write_text(self.decks.run("deck", design, channel, "--lean",
+                                                    "--segments", "2"))
+                    (wires, source), (doubled, _) = read_deck(once), read_deck(twice)
+                    _, gap = source_point(wires, source)
+                    self.assertEqual(sorted(wires), sorted(doubled))
+                    for tag, (a, b, n, radius) in wires.items():
+                        near_gap = (math.dist(a, b) <= 3 * gap + MM
+                                    and abs(math.dist(a, b) / n - gap) < MM)
+                        held = max(1, math.floor(math.dist(a, b) / (3 * radius) + 1e-9))
+                        self.assertEqual(doubled[tag][2], n if near_gap else min(2 * n, held),
+                                         f"wire {tag}, {math.dist(a, b) * 1000:.1f} mm, "
+                                         f"{n} segments")
+
+    def test_the_deck_says_what_it_built(self):
+        # Read back against the geometry the deck gives nec2c, every design at every channel.
+        for row in self.rows:
+            with self.subTest(f"{row['caption']} {row['channel']}"):
+                text = (self.dir / row["deck"]).read_text()
+                facts = nec.deck_facts(text)
+                wires, source = read_deck(self.dir / row["deck"])
+                mhz = float(row["frequency"])
+                want = {"wavelength": 299.792458 / mhz, "wire": float(row["diameter"]) / 1000,
+                        "source": source_point(wires, source)[1],
+                        "highest_frequency": mhz + 6.75 if row["sweep"] != "0" else mhz}
+                if row["design"] == "yagi":
+                    fed = [p for a, b, _, _ in wires.values() if abs(a[0] - b[0]) < MM
+                           for p in (a, b) if abs(p[0] - wires[source[0]][0][0]) < MM]
+                    want["spacing"] = extent(fed, 2)
+                self.assertEqual(facts.keys(), want.keys())
+                for key, value in want.items():
+                    self.assertAlmostEqual(facts[key], value, delta=1e-8 * max(1, value),
+                                           msg=key)
+
+
+def run_in(folder, args, **kwargs):
+    return subprocess.run([DECKS_TOOL, *args], capture_output=True, text=True, cwd=folder,
+                          **kwargs)
+
 
 # The mountings every design with a boom is built in at every television channel, (channels,
 # mounting): the boom study's tubes, the thinnest (10 mm) through the decimetre band's 2 mm rods
@@ -349,60 +409,6 @@ class KernelRules(unittest.TestCase):
                         continue
                     with self.subTest(f"{design} {name} {mounting}"):
                         decks.deck(design, position, mounting=mounting)
-
-    def test_the_gap_asked_is_the_gap_modelled(self):
-        for design in ("quad3", "quad2", "yagi", "z-antenna"):
-            for gap in ASKED_GAPS:
-                with self.subTest(design, gap_mm=gap):
-                    deck = self.dir / "asked.nec"
-                    deck.write_text(self.decks.deck(design, "TV-ch 40", mounting={"gap": gap}))
-                    _, segment = source_point(*read_deck(deck))
-                    self.assertAlmostEqual(segment * 1000, gap, delta=MM * 1000)
-
-    def test_twice_the_segments_doubles_every_wire_but_the_gaps(self):
-        # The source's segment and the pieces beside and facing it keep the gap's length (three
-        # gaps at most); every other wire, each side of a loop included, is cut in twice as many.
-        for design in ("quad3", "quad2", "yagi", "z-antenna"):
-            for channel in DOUBLED_AT:
-                with self.subTest(design, channel=channel):
-                    once, twice = self.dir / "once.nec", self.dir / "twice.nec"
-                    once.write_text(self.decks.deck(design, channel, lean=True))
-                    twice.write_text(self.decks.run("deck", design, channel, "--lean",
-                                                    "--segments", "2"))
-                    (wires, source), (doubled, _) = read_deck(once), read_deck(twice)
-                    _, gap = source_point(wires, source)
-                    self.assertEqual(sorted(wires), sorted(doubled))
-                    for tag, (a, b, n, _) in wires.items():
-                        near_gap = (math.dist(a, b) <= 3 * gap + MM
-                                    and abs(math.dist(a, b) / n - gap) < MM)
-                        self.assertEqual(doubled[tag][2], n if near_gap else 2 * n,
-                                         f"wire {tag}, {math.dist(a, b) * 1000:.1f} mm, "
-                                         f"{n} segments")
-
-    def test_the_deck_says_what_it_built(self):
-        # Read back against the geometry the deck gives nec2c, every design at every channel.
-        for row in self.rows:
-            with self.subTest(f"{row['caption']} {row['channel']}"):
-                text = (self.dir / row["deck"]).read_text()
-                facts = nec.deck_facts(text)
-                wires, source = read_deck(self.dir / row["deck"])
-                mhz = float(row["frequency"])
-                want = {"wavelength": 299.792458 / mhz, "wire": float(row["diameter"]) / 1000,
-                        "source": source_point(wires, source)[1],
-                        "highest_frequency": mhz + 6.75 if row["sweep"] != "0" else mhz}
-                if row["design"] == "yagi":
-                    fed = [p for a, b, _, _ in wires.values() if abs(a[0] - b[0]) < MM
-                           for p in (a, b) if abs(p[0] - wires[source[0]][0][0]) < MM]
-                    want["spacing"] = extent(fed, 2)
-                self.assertEqual(facts.keys(), want.keys())
-                for key, value in want.items():
-                    self.assertAlmostEqual(facts[key], value, delta=1e-8 * max(1, value),
-                                           msg=key)
-
-
-def run_in(folder, args, **kwargs):
-    return subprocess.run([DECKS_TOOL, *args], capture_output=True, text=True, cwd=folder,
-                          **kwargs)
 
 
 class BadInput(unittest.TestCase):

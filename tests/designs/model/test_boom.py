@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""designs/model/boom.py: the Волн. канал through a metal boom, its tube a cage of thin wires with the
-rods bonded to it, against an independent model of the same build; what cutting it for the
+"""designs/model/boom.py: the Волн. канал through a metal boom, its tube a cage of thin wires
+with the rods bonded to it, against an independent model of the same build; what cutting it for the
 pattern and the match leaves; the mast beside the Z-АНТЕНА and the boom's wires are in the model
 at all.
 
@@ -171,7 +171,9 @@ class Present(unittest.TestCase):
                 self.assertLess(max(w[6] for w in wires), 0.005)
                 if design == "yagi":
                     dipole = [w for w in wires if w[0] == w[3] and w[0] not in crossings]
-                    self.assertEqual(len(dipole), 4, deck)
+                    # The fed conductor's five pieces (its two halves, the gap pieces, the
+                    # source), its two ends and the unbroken conductor.
+                    self.assertEqual(len(dipole), 8, deck)
                     self.assertAlmostEqual(max(max(w[2], w[5]) for w in dipole), -0.02)
 
 
