@@ -16,7 +16,8 @@ import math
 import os
 from pathlib import Path
 
-from designs.model import building
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import feeds
 from designs.model import tuned
 from designs.model.channels import BadInput
@@ -91,7 +92,7 @@ def variant(text):
 
 def design(decks, text):
     """The design's key (nec_decks'), from its key or its page's caption in any case."""
-    pages = decks.pages()
+    pages = descriptor.pages()
     for key, caption in pages:
         if text.strip().casefold() in (key.casefold(), caption.casefold()):
             return key
@@ -103,9 +104,8 @@ def closest_elements(decks, channel):
     """The least gap, mm, between two elements along the boom of any design and variant built
     for the channel (a name): what the boom's letters size."""
     gaps = []
-    for key, _ in decks.pages():
-        boom = [i for i, x in enumerate(building.LETTERS)
-                if building.ROLES[key].get(x, "").startswith("boom")]
+    for key, _ in descriptor.pages():
+        boom = [LETTERS.index(x) for x in descriptor.of(key).boom]
         for v in plan_search.variants(key):
             sizes = decks.sizes(key, channel, v.as_dict())
             gaps += [sizes[i] for i in boom if sizes[i]]

@@ -7,10 +7,12 @@ import csv
 import io
 import textwrap
 
+from designs.model import figures
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.answer import plan
 from designs.model import serving
-from designs.answer.plan_text import fmt
 
 CSV_HEADER = ["design", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm", "e_mm", "wire_mm",
               "channel", "mhz", "swr", "realized_gain_dbi", "fb_db", "lobe", "serves", "r_ohm",
@@ -33,7 +35,7 @@ def evaluate(decks, nec2c, jobs, args, build_for=None, kept=None):
         means = decks.mean([c.name for c in marked])
         groups = [(names[means[band]], [c for c in marked if c.band == band])
                   for band in channels.BANDS if band in means]
-    runs = [(design, b, chans) for design, _ in decks.pages() for b, chans in groups]
+    runs = [(design, b, chans) for design, _ in descriptor.pages() for b, chans in groups]
 
     def run(item):
         design, b, chans = item
@@ -57,10 +59,10 @@ def csv_text(antennas, names):
     writer.writerow(CSV_HEADER)
     for a in antennas:
         for f in a.channels:
-            fb = "" if f.front_to_back is None else fmt(f.front_to_back, 2)
+            fb = "" if f.front_to_back is None else figures.plain(f.front_to_back, 2)
             writer.writerow([a.caption, a.built_for, a.feed.key, *sizes_cells(a),
                              f"{a.wire_mm:g}", f.channel, f"{names[f.channel].mhz:g}",
-                             fmt(f.swr, 2), fmt(f.realized_gain, 2), fb, f.lobe,
+                             figures.plain(f.swr, 2), figures.plain(f.realized_gain, 2), fb, f.lobe,
                              "yes" if f.serves else "no", f"{f.impedance.real:.1f}",
                              f"{f.impedance.imag:.1f}"])
     return out.getvalue()
@@ -71,16 +73,16 @@ def table_text(antennas, names):
             "Serves", "Z at the centre, Ω"]
     lines = []
     for a in antennas:
-        used = ", ".join(f"{x} {s}" for x, s in zip("ABCDE", a.sizes) if s)
+        used = ", ".join(f"{x} {s}" for x, s in zip(LETTERS, a.sizes) if s)
         cable = f", {a.cable_mm:.0f} mm of cable" if a.cable_mm else ""
         lines += textwrap.wrap(f"{a.caption}, built for {a.built_for}: {used} mm, wire "
                                f"{a.wire_mm:g} mm; feed: {a.feed.name}{cable}", 100)
-        cells = [[a.caption, a.built_for, f.channel, f"{names[f.channel].mhz:g}", fmt(f.swr, 2),
-                  fmt(f.realized_gain, 1),
-                  "—" if f.front_to_back is None else fmt(f.front_to_back, 1), f.lobe,
+        cells = [[a.caption, a.built_for, f.channel, f"{names[f.channel].mhz:g}",
+                  figures.plain(f.swr, 2),
+                  figures.plain(f.realized_gain, 1),
+                  "—" if f.front_to_back is None else figures.plain(f.front_to_back, 1), f.lobe,
                   "yes" if f.serves else "no",
-                  f"{f.impedance.real:.1f} {'+' if f.impedance.imag >= 0 else '−'} "
-                  f"j{abs(f.impedance.imag):.1f}"] for f in a.channels]
+                  figures.impedance(f.impedance)] for f in a.channels]
         widths = [max(len(x) for x in column) for column in zip(head, *cells)]
         right = {3, 4, 5, 6}
 

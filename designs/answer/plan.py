@@ -8,6 +8,8 @@ import concurrent.futures
 import math
 from dataclasses import dataclass, field
 
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import built
 from designs.model import channels
 from designs.model import conductor
@@ -49,7 +51,7 @@ class Mounting:
         def find(design):
             program = decks.factors(design)
             found = conductor.corrected_factors(decks, nec2c, design, channel, self.wire)
-            return {k: (program["ABCDE".index(k)], v) for k, v in found.items()}
+            return {k: (program[LETTERS.index(k)], v) for k, v in found.items()}
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
             return dict(zip(designs, pool.map(find, designs)))
 
@@ -230,7 +232,7 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
     wire's correction found at the band's mean channel); with optimise_log (a function that takes
     a line of progress), also the antennas tuned for the site. A design that cannot be built for
     a band's mean channel so is left out of that band's plan (Answer.excluded)."""
-    captions = dict(decks.pages())
+    captions = dict(descriptor.pages())
     means = decks.mean([c.name for c in marked])
     names = {c.name: c for c in all_channels}
     by_band = bands_of(marked)
@@ -329,6 +331,6 @@ def antenna_of(decks, design, variant, b, feed, velocity=feeds.VELOCITY, mountin
     factors = variant.as_dict()
     deck = decks.deck(design, b.name, factors, lean=True,
                       mounting=mounting.of(decks, design, b.name))
-    return built.Antenna(design, dict(decks.pages())[design], variant.name, factors, b.name,
+    return built.Antenna(design, dict(descriptor.pages())[design], variant.name, factors, b.name,
                          b.mhz, feed, decks.sizes(design, b.name, factors), nec.wire_mm(deck),
                          velocity=velocity)

@@ -2,10 +2,10 @@
 
 import csv
 import io
-import math
 import textwrap
 
-from designs.model import conductor
+from designs.model import figures
+from designs.model.descriptor import LETTERS
 from designs.model import serving
 from designs.answer import optimise
 from designs.answer import plan
@@ -13,10 +13,6 @@ from designs.answer import plan
 CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm",
               "e_mm", "wire_mm", "channel", "swr_worst", "realized_gain_dbi_worst",
               "fb_db_worst", "lobe", "serves"]
-
-
-def fmt(value, digits):
-    return "inf" if math.isinf(value) else f"{value:.{digits}f}"
 
 
 def antennas(answer, decks, velocity):
@@ -45,9 +41,10 @@ def csv_text(answer, built):
     for i, a in enumerate(built, 1):
         sizes = [str(s) if s else "" for s in a.sizes]
         for f in a.channels:
-            fb = "" if f.front_to_back is None else fmt(f.front_to_back, 1)
+            fb = "" if f.front_to_back is None else figures.plain(f.front_to_back, 1)
             w.writerow([i, a.caption, a.variant, a.built_for, a.feed.key, *sizes,
-                        f"{a.wire_mm:g}", f.channel, fmt(f.swr, 2), fmt(f.realized_gain, 2), fb,
+                        f"{a.wire_mm:g}", f.channel, figures.plain(f.swr, 2),
+                        figures.plain(f.realized_gain, 2), fb,
                         f.lobe, "yes" if f.serves else "no"])
     for name in answer.unservable:
         w.writerow([""] * 11 + [name, "", "", "", "", "no"])
@@ -126,7 +123,7 @@ def mounting_text(answer, captions):
         cells = []
         none = False
         for d, correction in found.items():
-            letters = [f"{k} {conductor.signed(100 * (v / p - 1), 1)} %" if v is not None else
+            letters = [f"{k} {figures.signed(100 * (v / p - 1), 1)} %" if v is not None else
                        f"{k} none found, as the program sizes it"
                        for k, (p, v) in sorted(correction.items())]
             none = none or any(v is None for _, v in correction.values())
@@ -153,10 +150,10 @@ VARIANTS = {"program": "the program's factors",
 
 
 def antenna_text(i, a, assigned):
-    used = [f"{letter} {size}" for letter, size in zip("ABCDE", a.sizes) if size]
+    used = [f"{letter} {size}" for letter, size in zip(LETTERS, a.sizes) if size]
     if a.uncorrected:
         used = [f"{letter} {size} (uncorrected {old})" if size != old else
-                f"{letter} {size}" for letter, size, old in zip("ABCDE", a.sizes, a.uncorrected)
+                f"{letter} {size}" for letter, size, old in zip(LETTERS, a.sizes, a.uncorrected)
                 if size]
     feed = a.feed.name + (f", {a.cable_mm:.0f} mm of cable (velocity factor {a.velocity:g})"
                           if a.cable_mm else "")
@@ -168,11 +165,12 @@ def antenna_text(i, a, assigned):
              " mm", f"  wire {a.wire_mm:g} mm; feed: {feed}",
              "  Channel    SWR   Gain, dBi   F/B, dB  Lobe      Serves"]
     for f in a.channels:
-        fb = "—" if f.front_to_back is None else fmt(f.front_to_back, 1)
+        fb = "—" if f.front_to_back is None else figures.plain(f.front_to_back, 1)
         mark = "yes" if f.serves else "no"
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
-        lines.append(f"  {f.channel:9} {fmt(f.swr, 2):>5} {fmt(f.realized_gain, 1):>11} "
+        lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
+                     f"{figures.plain(f.realized_gain, 1):>11} "
                      f"{fb:>9}  {f.lobe:9} {mark}")
     return lines
 

@@ -4,9 +4,9 @@ feed point and its gap, the balun and its cable, the polarisation and which way 
 letter to cut most carefully and what a millimetre off there does, the figures at each channel
 and the pattern in the horizontal plane. Written with matplotlib's PDF backend.
 
-The drawing is the window's own bitmap of the design's page (DRAWINGS), read from the folder
-`pictures` beside this module where that exists (an installed copy keeps them there), else from
-the checkout's window/pictures.
+The drawing is the window's own bitmap of the design's page (descriptor.Design.drawing), read
+from the folder `pictures` beside this module where that exists (an installed copy keeps them
+there), else from the checkout's window/pictures.
 
     sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--velocity V] [--at CHANNEL...] -o FILE
 """
@@ -20,9 +20,11 @@ import sys
 import textwrap
 from pathlib import Path
 
+from designs.model import figures
 from designs.model import built
 from designs.model import building
 from designs.model import channels
+from designs.model import descriptor
 from designs.answer import checks
 from designs.model import feeds
 from designs.engine import nec
@@ -31,8 +33,6 @@ from designs.model import serving
 from designs.engine import stopping
 from designs.model import tuned
 
-DRAWINGS = {"quad3": "cuad_3.bmp", "quad2": "image1.bmp", "yagi": "image2.bmp",
-            "z-antenna": "image3.bmp"}
 # The folder that holds the package: the installed data folder, or the checkout's top.
 HERE = Path(__file__).resolve().parents[2]
 PICTURES = HERE / "pictures"
@@ -104,16 +104,6 @@ class Page:
                                      height / HEIGHT], **kwargs)
 
 
-def _number(value, digits):
-    if value is None:
-        return "—"
-    return "∞" if math.isinf(value) else f"{value:.{digits}f}".replace("-", "−")
-
-
-def _ohms(z):
-    return f"{z.real:.0f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.0f}"
-
-
 def write_sheet(antenna: built.Antenna, path, velocity, decks, nec2c="nec2c", jobs=None):
     """Writes the build sheet of the antenna as a one-page PDF at path. The cut list comes from
     the geometry of the antenna's own deck, and the letter to cut most carefully from nec2c runs
@@ -152,20 +142,21 @@ def _head(page, antenna, elements):
                    f"  Wavelength: {300_000 / antenna.built_mhz:.0f} mm.", 9)
 
     # The window's own drawing of the page, its letters where the window shows them.
-    picture = Image.open(PICTURES / DRAWINGS[antenna.design]).convert("RGB")
+    d = descriptor.of(antenna.design)
+    picture = Image.open(PICTURES / d.drawing).convert("RGB")
     drawing = page.axes(x0, 25, 95, 95 * picture.height / picture.width)
     drawing.imshow(picture.resize((picture.width * 4, picture.height * 4), Image.NEAREST),
                    interpolation="none")
     drawing.set_axis_off()
 
-    size = dict(zip(building.LETTERS, antenna.sizes))
+    size = dict(zip(descriptor.LETTERS, antenna.sizes))
     y = page.table(x0 + 100, 27, [("Letter", 14, "left"), ("mm", 14, "right"),
                                   ("What it is", 58, "left")],
-                   [[x, size[x], role] for x, role in building.ROLES[antenna.design].items()],
+                   [[x, size[x], role] for x, role in d.roles.items()],
                    10)
     y = page.paragraph(x0 + 100, y + 2, 86, f"Copper, {antenna.wire_mm:g} mm across, for every "
                        "element; its losses are in the figures below.", head="Wire")
-    page.paragraph(x0 + 100, y, 86, building.POINTING[antenna.design][0], head="Polarisation")
+    page.paragraph(x0 + 100, y, 86, d.pointing[0], head="Polarisation")
 
     y = page.table(x0, 102, [("Element", 42, "left"), ("Cut, mm", 20, "right"),
                              ("How it is bent", 124, "left")],
@@ -178,17 +169,18 @@ def _head(page, antenna, elements):
 def _notes(page, top, antenna, elements, letters, velocity):
     """How to build, feed and point it beside its pattern; returns the y below."""
     x0, column = MARGIN, 118
-    size = dict(zip(building.LETTERS, antenna.sizes))
+    d = descriptor.of(antenna.design)
+    size = dict(zip(descriptor.LETTERS, antenna.sizes))
     fed = next(e for e in elements if e.gap_mm)
     spacing = next((e.height_mm for e in elements if e.letter == "B"), 0)
     z = next((c.impedance for c in antenna.channels if c.channel == antenna.built_for), None)
-    at = "" if z is None else f" Its impedance at {antenna.built_for}: {_ohms(z)} Ω."
+    at = "" if z is None else f" Its impedance at {antenna.built_for}: {figures.impedance(z, 0)} Ω."
     y = page.paragraph(x0, top, column, building.boom_text(antenna, size, spacing),
-                       head="Mounting" if antenna.design == "z-antenna" else "Along the boom")
-    y = page.paragraph(x0, y, column, building.FEED_POINT[antenna.design].format(
+                       head="Along the boom" if d.boom else "Mounting")
+    y = page.paragraph(x0, y, column, d.feed_point.format(
         gap=building.mm(fed.gap_mm)) + at, head="Feed point")
     y = page.paragraph(x0, y, column, building.feed_text(antenna, velocity), head="Feed")
-    y = page.paragraph(x0, y, column, building.POINTING[antenna.design][1], head="Point it")
+    y = page.paragraph(x0, y, column, d.pointing[1], head="Point it")
     y = page.paragraph(x0, y, column, building.careful_text(antenna, letters),
                        head="Cut most carefully")
 
@@ -216,9 +208,10 @@ def _figures(page, y, antenna, mhz):
                                  ("SWR", 14, "right"), ("Realized gain, dBi", 30, "right"),
                                  ("F/B, dB", 16, "right"), ("Main lobe", 22, "left"),
                                  ("Serves", 16, "left"), ("Z at centre, Ω", 44, "left")],
-                   [[c.channel, f"{mhz[c.channel]:g}", _number(c.swr, 2),
-                     _number(c.realized_gain, 1), _number(c.front_to_back, 1), c.lobe,
-                     "yes" if c.serves else "no", _ohms(c.impedance)]
+                   [[c.channel, f"{mhz[c.channel]:g}", figures.printed(c.swr, 2),
+                     figures.printed(c.realized_gain, 1), figures.printed(c.front_to_back, 1),
+                     c.lobe,
+                     "yes" if c.serves else "no", figures.impedance(c.impedance, 0)]
                     for c in antenna.channels], 8.5)
     page.paragraph(x0, y, 186, "Each figure is the worst of a television channel's two edges, 8 "
                    "MHz apart, and its centre; a band's is at its frequency alone. SWR on "

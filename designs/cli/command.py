@@ -25,6 +25,7 @@ import sys
 import textwrap
 from pathlib import Path
 
+from designs.model import descriptor
 from designs.model import boom
 from designs.model import channels
 from designs.answer import checks
@@ -232,7 +233,7 @@ def run_plan(args, decks):
                 [m / a.built_mhz for c in wanted if c.band == band for m in c.points()],
                 mounting=mounting.of(decks, a.design, a.built_for))
         write_decks(args.decks, kept)
-    captions = dict(decks.pages())
+    captions = dict(descriptor.pages())
     if args.csv:
         sys.stdout.write(plan_text.csv_text(answer, built))
         for line in plan_text.left_out_lines(answer, captions, unbuildable_only=True):

@@ -6,8 +6,11 @@ may be."""
 import concurrent.futures
 from dataclasses import dataclass
 
+from designs.model import figures
 from designs.model import conductor
 from designs.engine import nec
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import serving
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
@@ -18,8 +21,8 @@ BOOMS = {"TV-ch 07": [20, 40], "TV-ch 40": [10, 20]}
 # Wavelengths from the squares' side corner to the mast's axis beside them.
 MAST_DISTANCES = [0.05, 0.1, 0.15, 0.25, 0.5]
 
-# The rods of the Волн. канал, which a boom correction lengthens alike, and its fed element.
-RODS, FED = "AC", "B"
+# The Волн. канал, whose rods a boom correction lengthens alike, and its fed element.
+YAGI = descriptor.of("yagi")
 
 
 def published_correction(boom_waves):
@@ -61,9 +64,9 @@ def lengthen(decks, nec2c, channel, boom, target):
 
     def built(x):
         longer = list(sizes)
-        for letter in RODS:
-            longer["ABCDE".index(letter)] += x[0] - offset
-        longer["ABCDE".index(FED)] += x[1] - offset
+        for letter in YAGI.parasitic:
+            longer[LETTERS.index(letter)] += x[0] - offset
+        longer[LETTERS.index(YAGI.fed)] += x[1] - offset
         return conductor.run(decks, nec2c, "yagi", pos, longer, mounting)
 
     def residuals(x):
@@ -126,7 +129,7 @@ def mast(decks, nec2c, jobs):
 
 
 def through_table(rows):
-    line = serving.line("yagi")
+    line = YAGI.line
     lines = ["| Channel | Boom, mm | Boom, λ | Z, Ω: wooden | through metal | "
              "Through metal, longer by: rods A, C | folded dipole B | published, rods | "
              f"Left: Z, Ω | gain, dB | SWR {line} Ω, wooden → metal |",
@@ -135,17 +138,13 @@ def through_table(rows):
         bd = t.boom / 1000 / t.wave
         left = t.corrected
         lines.append(
-            f"| {t.channel} | {t.boom:g} | {bd:.4f} | {conductor_fmt(t.wooden.impedance)} | "
-            f"{conductor_fmt(t.metal.impedance)} | {conductor.signed(t.rods, 1)} mm | "
-            f"{conductor.signed(t.fed, 1)} mm | {published_correction(bd) * t.boom:.1f} mm | "
-            f"{conductor_fmt(left.impedance)} | "
-            f"{conductor.signed(left.forward - t.wooden.forward, 2)} | "
+            f"| {t.channel} | {t.boom:g} | {bd:.4f} | {figures.impedance(t.wooden.impedance)} | "
+            f"{figures.impedance(t.metal.impedance)} | {figures.signed(t.rods, 1)} mm | "
+            f"{figures.signed(t.fed, 1)} mm | {published_correction(bd) * t.boom:.1f} mm | "
+            f"{figures.impedance(left.impedance)} | "
+            f"{figures.signed(left.forward - t.wooden.forward, 2)} | "
             f"{t.wooden.swr(line):.2f} → {left.swr(line):.2f} |")
     return lines
-
-
-def conductor_fmt(z):
-    return f"{z.real:.1f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.1f}"
 
 
 def loops_table(results, pages):
@@ -154,7 +153,7 @@ def loops_table(results, pages):
     for (key, channel, boom), r in results.items():
         lines.append(f"| {pages[key]} | {channel} | "
                      + (f"metal, {boom:g} mm" if boom else "insulating") +
-                     f" | {conductor_fmt(r.impedance)} | {r.swr(75):.2f} | {r.forward:.2f} | "
+                     f" | {figures.impedance(r.impedance)} | {r.swr(75):.2f} | {r.forward:.2f} | "
                      f"{r.front_to_back:.1f} |")
     return lines
 
@@ -166,7 +165,7 @@ def closest(results, channel):
     ok = None
     for d in reversed(MAST_DISTANCES):
         r = results[(channel, d)][1]
-        line = serving.line("z-antenna")
+        line = descriptor.of("z-antenna").line
         if (abs(r.forward - free.forward) > serving.NOTICED["gain"] or
                 abs(r.swr(line) - free.swr(line)) > serving.NOTICED["swr"]):
             break
@@ -179,7 +178,8 @@ def mast_table(results):
              "back, dBi |", "|---|---|---|---|---|---|"]
     for (channel, d), (mm, r) in results.items():
         where = f"{d:g} λ, {mm} mm" if d else "none"
-        lines.append(f"| {channel} | {where} | {conductor_fmt(r.impedance)} | {r.swr(75):.2f} | "
+        lines.append(f"| {channel} | {where} | {figures.impedance(r.impedance)} | "
+                     f"{r.swr(75):.2f} | "
                      f"{r.forward:.2f} | {r.back:.2f} |")
     return lines
 
@@ -194,4 +194,4 @@ def blocks(through, loop_results, mast_results, pages):
 def doc(decks, nec2c, jobs):
     """The generated blocks of the document's sections on the boom and the mast."""
     return blocks(through_boom(decks, nec2c, jobs), loops(decks, nec2c, jobs),
-                  mast(decks, nec2c, jobs), decks.pages())
+                  mast(decks, nec2c, jobs), descriptor.pages())

@@ -8,30 +8,12 @@ import math
 from collections import defaultdict
 from dataclasses import dataclass
 
+from designs.model import figures
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import feeds
 from designs.engine import nec
 from designs.model import serving
-
-LETTERS = "ABCDE"
-
-# The elements along the boom, back to front, as the decks place them: the back one at x = 0.
-ALONG_BOOM = {"quad3": "CBA", "quad2": "CB", "yagi": "CBA", "z-antenna": "A"}
-
-# What each letter is, in the builder's words, and the elements by the letter of their size.
-ROLES = {
-    "quad3": {"A": "side of the director loop", "B": "side of the fed loop",
-              "C": "side of the reflector loop", "D": "boom, A to B", "E": "boom, B to C"},
-    "quad2": {"B": "side of the fed loop", "C": "side of the reflector loop",
-              "E": "boom, B to C"},
-    "yagi": {"A": "director rod", "B": "folded dipole, its length", "C": "reflector rod",
-             "D": "boom, A to B", "E": "boom, B to C"},
-    "z-antenna": {"A": "side of each square"},
-}
-NAMES = {"quad3": {"A": "director loop", "B": "fed loop", "C": "reflector loop"},
-         "quad2": {"B": "fed loop", "C": "reflector loop"},
-         "yagi": {"A": "director rod", "B": "folded dipole", "C": "reflector rod"},
-         "z-antenna": {"A": "two squares"}}
-
 
 @dataclass
 class Element:
@@ -67,13 +49,13 @@ def elements(design, sizes, deck):
         planes[round(wire[2][0], 6)].append(wire)
     size = dict(zip(LETTERS, sizes))
     out = []
-    for letter, x in zip(ALONG_BOOM[design], sorted(planes)):
+    for letter, x in zip(descriptor.of(design).along_boom, sorted(planes)):
         mine = planes[x]
         total = sum(math.dist(a, b) for _, _, a, b, _ in mine) * 1000
         gap = sum(math.dist(a, b) / n for tag, n, a, b, _ in mine if tag == fed_tag) * 1000
         heights = [p[2] for _, _, a, b, _ in mine for p in (a, b)]
         height = (max(heights) - min(heights)) * 1000
-        out.append(Element(letter, NAMES[design][letter], total - gap, gap, height,
+        out.append(Element(letter, descriptor.of(design).names[letter], total - gap, gap, height,
                            _how(design, letter, size[letter], gap, height)))
     return out[::-1]
 
@@ -132,11 +114,6 @@ def careful(decks, nec2c, jobs, antenna, position):
 
 # ---- in words ------------------------------------------------------------------------------
 
-def _signed(value, digits):
-    text = f"{value:+.{digits}f}"
-    return text[1:] if float(text) == 0 else text.replace("-", "−")
-
-
 def boom_text(antenna, size, spacing):
     a, b, c, d, e = (size[x] for x in LETTERS)
     if antenna.design == "z-antenna":
@@ -154,28 +131,6 @@ def boom_text(antenna, size, spacing):
     else:
         hang = "Each loop hangs from the boom by the middle of its top side, the tops level."
     return f"{along} {hang} A boom of wood or plastic: the model has none."
-
-
-FEED_POINT = {
-    "quad3": "The middle of B's lower side: the wire's two ends there, {gap} mm apart.",
-    "quad2": "The middle of B's lower side: the wire's two ends there, {gap} mm apart.",
-    "yagi": "The middle of the folded dipole's lower conductor: its two ends, {gap} mm apart.",
-    "z-antenna": "Where the squares meet: the wire's left and right halves, {gap} mm apart.",
-}
-
-# The polarisation as drawn, and which way to point it.
-TURN = " For a transmitter polarised vertically, turn it a quarter turn about the boom."
-POINTING = {
-    "quad3": ("Horizontal, the loops upright with B's gap at the bottom, as drawn." + TURN,
-              "Boom towards the transmitter, A foremost and C at the back."),
-    "quad2": ("Horizontal, the loops upright with B's gap at the bottom, as drawn." + TURN,
-              "Boom towards the transmitter, B foremost and C at the back."),
-    "yagi": ("Horizontal, the rods level, as drawn." + TURN,
-             "Boom towards the transmitter, A foremost and C at the back."),
-    "z-antenna": ("Horizontal, the squares upright one above the other, as drawn. For a "
-                  "transmitter polarised vertically, turn it a quarter turn in its plane.",
-                  "Either face square to the transmitter: it receives from both faces alike."),
-}
 
 
 def feed_text(antenna, velocity):
@@ -199,16 +154,16 @@ def feed_text(antenna, velocity):
 
 def careful_text(antenna, letters):
     first = letters[0]
-    sides = {"quad3": 4, "quad2": 4, "z-antenna": 8}.get(antenna.design)
-    wire = f" on each side ({sides} mm of wire)" if sides and first.letter in "ABC" else ""
+    d = descriptor.of(antenna.design)
+    wire = f" on each side ({d.sides} mm of wire)" if d.sides > 1 and first.letter in d.names else ""
     parts = []
     for label, change in (("shorter", "−1 mm"), ("longer", "+1 mm")):
         swr, gain, fb = first.changes[change]
-        fb_text = "" if fb is None else f", F/B {_signed(fb, 1)} dB"
-        parts.append(f"1 mm {label}: SWR {_signed(swr, 2)}, realized gain {_signed(gain, 2)} "
+        fb_text = "" if fb is None else f", F/B {figures.signed(fb, 1)} dB"
+        parts.append(f"1 mm {label}: SWR {figures.signed(swr, 2)}, realized gain {figures.signed(gain, 2)} "
                      f"dB{fb_text}")
     rest = ", ".join(c.letter for c in letters[1:])
     then = f" Then, in order: {rest}." if rest else ""
-    return (f"{first.letter}, the {ROLES[antenna.design][first.letter]}. 1 mm off "
+    return (f"{first.letter}, the {d.roles[first.letter]}. 1 mm off "
             f"it{wire} changes the worst figures across {antenna.built_for} by: "
             f"{'; '.join(parts)}.{then}")

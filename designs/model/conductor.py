@@ -6,18 +6,13 @@ model's own wire for its band (model_wire: the wire nec_decks builds it of), fou
 import concurrent.futures
 from dataclasses import dataclass
 
+from designs.model import figures
 from designs.engine import nec
-from designs.model import serving
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 
 DIAMETERS = [1, 2, 4, 6, 10, 12]   # mm, of wire or tube; each channel's own wire among them
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
-
-# The letters that size a parasitic element, and its kind: a straight rod or a square loop, as
-# nec_decks' textbook antennas build them (`dipole`, `loop`). The fed element is the one letter
-# left: FED.
-PARASITIC = {"quad3": {"A": "loop", "C": "loop"}, "quad2": {"C": "loop"},
-             "yagi": {"A": "dipole", "C": "dipole"}, "z-antenna": {}}
-FED = {"quad3": "B", "quad2": "B", "yagi": "B", "z-antenna": "A"}
 
 # A rod's length is its letter; a loop's perimeter four times its side.
 PERIMETER = {"dipole": 1, "loop": 4}
@@ -56,7 +51,7 @@ def run(decks, nec2c, design, pos, sizes, mounting):
 def scaled(sizes, scales):
     out = list(sizes)
     for letter, scale in scales.items():
-        out["ABCDE".index(letter)] *= scale
+        out[LETTERS.index(letter)] *= scale
     return out
 
 
@@ -123,7 +118,7 @@ def published_table(decks, nec2c):
         published = k / mhz * FEET / wave
         model = resonant_perimeter(decks, nec2c, CEBIK_WIRE / wave)
         lines.append(f"| {mhz:g} | {CEBIK_WIRE / wave:.5f} | {published:.4f} | {model:.4f} | "
-                     f"{signed(100 * (model / published - 1), 2)} % |")
+                     f"{figures.signed(100 * (model / published - 1), 2)} % |")
     return lines
 
 
@@ -135,7 +130,7 @@ def fed_match(decks, nec2c, design, pos, sizes, scales, target, mounting):
     """The scale of the design's fed letter (None where none within BOUNDS does it), the others
     scaled by scales, at which the feed reactance is target's (an nec.Result); with it, the
     result."""
-    fed = FED[design]
+    fed = descriptor.of(design).fed
 
     # An element that no size brings back is left as the program sizes it.
     kept = {letter: 1.0 if s is None else s for letter, s in scales.items()}
@@ -152,9 +147,9 @@ def parasitic_scales(decks, nec2c, design, channel, wire, sizes=None):
     sizes = sizes or decks.sizes(design, channel)
     reference = model_wire(decks, design, channel)
     return {letter: element_scale(decks, nec2c, kind,
-                                  sizes["ABCDE".index(letter)] / 1000 * PERIMETER[kind] / wave,
+                                  sizes[LETTERS.index(letter)] / 1000 * PERIMETER[kind] / wave,
                                   wire, wave, reference)
-            for letter, kind in PARASITIC[design].items()}
+            for letter, kind in descriptor.of(design).parasitic.items()}
 
 
 def restore(decks, nec2c, design, channel, target, wire, sizes=None, scales=None):
@@ -168,7 +163,7 @@ def restore(decks, nec2c, design, channel, target, wire, sizes=None, scales=None
         scales = parasitic_scales(decks, nec2c, design, channel, wire, sizes)
     fed, result = fed_match(decks, nec2c, design, position(decks, channel), sizes, scales,
                             target, built_in(decks, design, channel, wire))
-    return {**scales, FED[design]: fed}, result
+    return {**scales, descriptor.of(design).fed: fed}, result
 
 
 def corrected_factors(decks, nec2c, design, channel, wire):
@@ -180,7 +175,7 @@ def corrected_factors(decks, nec2c, design, channel, wire):
     target = run(decks, nec2c, design, pos, decks.sizes(design, channel), None)
     scales, _ = restore(decks, nec2c, design, channel, target, wire)
     factors = decks.factors(design)
-    return {letter: None if s is None else factors["ABCDE".index(letter)] * s
+    return {letter: None if s is None else factors[LETTERS.index(letter)] * s
             for letter, s in scales.items()}
 
 
@@ -210,11 +205,12 @@ class Case:
 
 
 def study(decks, nec2c, jobs):
-    items = [(key, caption, channel, d) for key, caption in decks.pages() for channel in CHANNELS
-             for d in DIAMETERS]
-    sizes = {(key, ch): decks.sizes(key, ch) for key, _ in decks.pages() for ch in CHANNELS}
+    items = [(key, caption, channel, d) for key, caption in descriptor.pages()
+             for channel in CHANNELS for d in DIAMETERS]
+    sizes = {(key, ch): decks.sizes(key, ch) for key, _ in descriptor.pages() for ch in CHANNELS}
     positions = {ch: position(decks, ch) for ch in CHANNELS}
-    wires = {(key, ch): model_wire(decks, key, ch) for key, _ in decks.pages() for ch in CHANNELS}
+    wires = {(key, ch): model_wire(decks, key, ch) for key, _ in descriptor.pages()
+             for ch in CHANNELS}
 
     def program(item):
         key, caption, channel, d = item
@@ -228,12 +224,13 @@ def study(decks, nec2c, jobs):
     others = [c for c in cases if c.diameter != c.reference]
     # Every parasitic element's search on its own, then every fed one's: enough separate runs
     # to keep every core busy.
-    elements = [(c, letter, kind) for c in others for letter, kind in PARASITIC[c.design].items()]
+    elements = [(c, letter, kind) for c in others for letter, kind in
+                descriptor.of(c.design).parasitic.items()]
 
     def element(item):
         c, letter, kind = item
         wave = wavelength(decks, c.channel)
-        size = c.sizes["ABCDE".index(letter)] / 1000 * PERIMETER[kind] / wave
+        size = c.sizes[LETTERS.index(letter)] / 1000 * PERIMETER[kind] / wave
         return element_scale(decks, nec2c, kind, size, c.diameter, wave, c.reference)
 
     def correct(case):
@@ -249,13 +246,6 @@ def study(decks, nec2c, jobs):
     return cases
 
 
-def signed(value, digits):
-    """value with its sign, a minus sign "−" and none on a zero, as the doc and the plan print
-    a change."""
-    text = f"{value:+.{digits}f}"
-    return (text[1:] if float(text) == 0 else text).replace("-", "−")
-
-
 def moves_table(cases, channel):
     """The program's sizes in each conductor: the match and the F/B, and how far they move from
     the model's own wire."""
@@ -266,15 +256,15 @@ def moves_table(cases, channel):
     ref = {c.design: c.result for c in mine if c.diameter == c.reference}
     for c in mine:
         r, r0 = c.result, ref[c.design]
-        line = serving.line(c.design)
-        faces = serving.both_faces(c.design)
+        line = descriptor.of(c.design).line
+        faces = descriptor.of(c.design).both_faces
         lines.append(
-            f"| {c.caption} | {c.diameter:g} | {r.impedance.real:.1f} "
-            f"{'+' if r.impedance.imag >= 0 else '−'} j{abs(r.impedance.imag):.1f} | "
+            f"| {c.caption} | {c.diameter:g} | {figures.impedance(r.impedance)} | "
             f"{r.swr(line):.2f} | {r.forward:.2f} | "
             + ("—" if faces else f"{r.front_to_back:.1f}") + " | "
-            f"{signed(r.swr(line) - r0.swr(line), 2)} | {signed(r.forward - r0.forward, 2)} | "
-            + ("—" if faces else signed(r.front_to_back - r0.front_to_back, 1)) + " |")
+            f"{figures.signed(r.swr(line) - r0.swr(line), 2)} | "
+            f"{figures.signed(r.forward - r0.forward, 2)} | "
+            + ("—" if faces else figures.signed(r.front_to_back - r0.front_to_back, 1)) + " |")
     return lines
 
 
@@ -289,12 +279,13 @@ def correction_table(cases):
             continue
         r, r0 = c.restored, ref[(c.design, c.channel)]
         cells = ["—" if x not in c.scales else "none" if c.scales[x] is None
-                 else signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
-        fb = ("—" if serving.both_faces(c.design)
-              else signed(r.front_to_back - r0.front_to_back, 1))
+                 else figures.signed(100 * (c.scales[x] - 1), 1) + " %" for x in "ABC"]
+        fb = ("—" if descriptor.of(c.design).both_faces
+              else figures.signed(r.front_to_back - r0.front_to_back, 1))
         lines.append(f"| {c.caption} | {c.channel} | {c.diameter:g} | " + " | ".join(cells)
-                     + f" | {signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)} % | "
-                     f"{signed(r.forward - r0.forward, 2)} | {fb} |")
+                     + " | " + figures.signed(100 * (r.impedance.real / r0.impedance.real - 1), 1)
+                     + " % | "
+                     f"{figures.signed(r.forward - r0.forward, 2)} | {fb} |")
     return lines
 
 

@@ -4,8 +4,9 @@ the model assumes by default."""
 
 import concurrent.futures
 
+from designs.model import figures
+from designs.model import descriptor
 from designs.model import conductor
-from designs.model import serving
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 
@@ -30,7 +31,7 @@ def study(decks, nec2c, jobs):
     and wire for the Волн. канал's folded dipole, the gap for every design."""
     items = [("spacing", "yagi", ch, mm) for ch in CHANNELS for mm in SPACINGS[ch]]
     items += [("wire", "yagi", ch, mm) for ch in CHANNELS for mm in WIRES[ch]]
-    items += [("gap", key, ch, mm) for key, _ in decks.pages() for ch in CHANNELS
+    items += [("gap", key, ch, mm) for key, _ in descriptor.pages() for ch in CHANNELS
               for mm in GAPS[ch]]
     pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
 
@@ -42,20 +43,17 @@ def study(decks, nec2c, jobs):
         return dict(zip(items, pool.map(run, items)))
 
 
-def _z(z):
-    return f"{z.real:.1f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.1f}"
-
-
 def _rows(results, what, key, channel, default_mm, unit_label):
     base = results[(what, key, channel, None)]
-    line = serving.line(key)
+    line = descriptor.of(key).line
     lines = []
     for (w, k, ch, mm), r in results.items():
         if (w, k, ch) != (what, key, channel):
             continue
         size = f"{default_mm:.1f}, the model's" if mm is None else f"{mm:g}"
         dz = 100 * abs(r.impedance - base.impedance) / abs(base.impedance)
-        lines.append(f"| {unit_label} | {channel} | {size} | {_z(r.impedance)} | {dz:.1f} % | "
+        lines.append(f"| {unit_label} | {channel} | {size} | {figures.impedance(r.impedance)} | "
+                     f"{dz:.1f} % | "
                      f"{r.swr(line):.2f} |")
     return lines
 
@@ -75,7 +73,7 @@ def folded_table(results, decks):
 def gap_table(results, decks):
     lines = ["| Design | Channel | Feed gap, mm | Z, Ω | Change from the model's | SWR, line |",
              "|---|---|---|---|---|---|"]
-    for key, caption in decks.pages():
+    for key, caption in descriptor.pages():
         for channel in CHANNELS:
             lines += _rows(results, "gap", key, channel, model_gap(decks, channel), caption)
     return lines

@@ -6,6 +6,8 @@ its feed impedance, beside the same antenna in free space."""
 import concurrent.futures
 from dataclasses import dataclass
 
+from designs.model import figures
+from designs.model import descriptor
 from designs.engine import nec
 from designs.model import serving
 
@@ -71,12 +73,12 @@ class Row:
 
     def line_swr(self, height=None):
         z = self.free.impedance if height is None else self.over[height].impedance
-        return nec.swr(z, serving.line(self.design))
+        return nec.swr(z, descriptor.of(self.design).line)
 
 
 def study(decks, nec2c, jobs):
     """Every design at CHANNELS, in free space and at each of HEIGHTS."""
-    pages = decks.pages()
+    pages = descriptor.pages()
     runs = [(key, channel, height) for key, _ in pages for channel in CHANNELS
             for height in [0] + HEIGHTS]
 
@@ -92,14 +94,6 @@ def study(decks, nec2c, jobs):
             for channel in CHANNELS for key, caption in pages]
 
 
-def fmt_z(z):
-    return f"{z.real:.1f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.1f}"
-
-
-def _db(value):
-    return f"{value:.1f}".replace("-", "−")
-
-
 def channel_table(rows, channel):
     head = ["Design", "Height", "Z, Ω", "SWR, line", "SWR against free space", "First lobe",
             "Gain at 1°, dBi", "at 2°", "F/B, dB"]
@@ -107,18 +101,20 @@ def channel_table(rows, channel):
     for row in rows:
         if row.channel != channel:
             continue
-        fb = "—" if serving.both_faces(row.design) else _db(row.free.front_to_back)
-        lines.append(f"| {row.caption} | free space | {fmt_z(row.free.impedance)} | "
-                     f"{row.line_swr():.2f} | — | — | {_db(row.free.forward)} on the horizon | — "
-                     f"| {fb} |")
+        faces = descriptor.of(row.design).both_faces
+        fb = "—" if faces else figures.printed(row.free.front_to_back, 1)
+        lines.append(f"| {row.caption} | free space | {figures.impedance(row.free.impedance)} | "
+                     f"{row.line_swr():.2f} | — | — | "
+                     f"{figures.printed(row.free.forward, 1)} on the horizon | — | {fb} |")
         for h in HEIGHTS:
             e = row.over[h]
             angle, top = e.lobe()
-            fb = "—" if serving.both_faces(row.design) else _db(e.front_to_back())
-            lines.append(f"| {row.caption} | {h} m | {fmt_z(e.impedance)} | "
+            fb = "—" if faces else figures.printed(e.front_to_back(), 1)
+            lines.append(f"| {row.caption} | {h} m | {figures.impedance(e.impedance)} | "
                          f"{row.line_swr(h):.2f} | {row.ground_swr(h):.2f} | "
-                         f"{angle:g}°, {_db(top)} dBi | {_db(e.gain_at(LOW[0]))} | "
-                         f"{_db(e.gain_at(LOW[1]))} | {fb} |")
+                         f"{angle:g}°, {figures.printed(top, 1)} dBi | "
+                         f"{figures.printed(e.gain_at(LOW[0]), 1)} | "
+                         f"{figures.printed(e.gain_at(LOW[1]), 1)} | {fb} |")
     return lines
 
 

@@ -25,6 +25,7 @@ forward cut is within LOBE_LIMIT of the horizon and the backward cut's first lob
 import math
 from dataclasses import dataclass
 
+from designs.model import descriptor
 from designs.model import feeds
 from designs.model.built import ChannelFigures
 
@@ -97,19 +98,6 @@ def centre(name, mhz):
     return points[len(points) // 2]
 
 
-def both_faces(design):
-    """The two squares receive from both faces alike: no front-to-back term for them."""
-    return design == "z-antenna"
-
-
-def line(design):
-    """The impedance that the design's usual feed presents at its own channel, Ω: the folded
-    dipole's 4:1 loop puts 300 Ω on the 75 Ω cable, the rest meet the cable itself. The studies of
-    the antenna as built and mounted measure how far their match moves against it; whether an
-    antenna serves is judged through the feeds themselves."""
-    return 300 if design == "yagi" else 75
-
-
 @dataclass(frozen=True)
 class Point:
     """What a run gives at one frequency: the feed impedance, forward and back gains, the lobe."""
@@ -167,7 +155,7 @@ def ground_point(design, frequency, elevation):
     behind = elevation.lobe(elevation.back)[1]
     if angle > LOBE_LIMIT:
         where = "side"
-    elif behind > top and not both_faces(design):
+    elif behind > top and not descriptor.of(design).both_faces:
         where = "backward"
     else:
         where = "forward"
@@ -179,7 +167,7 @@ def judge(design, feed, built_mhz, points, channel=""):
     seen = [feed.seen(p.impedance, p.frequency, built_mhz) for p in points]
     swr = max(feeds.swr(z) for z in seen)
     realized = min(p.forward - feeds.mismatch_loss_db(z) for p, z in zip(points, seen))
-    fb = None if both_faces(design) else min(p.front_to_back for p in points)
+    fb = None if descriptor.of(design).both_faces else min(p.front_to_back for p in points)
     where = next((p.lobe for p in points if p.lobe != "forward"), "forward")
     return ChannelFigures(channel, swr, realized, fb, where,
                           serves_figures(where, fb, swr), points[len(points) // 2].impedance)
@@ -204,7 +192,7 @@ def shortfall(f):
 def directs(design, points):
     """The lobe and front-to-back terms alone, the match set aside."""
     return all(p.lobe == "forward" for p in points) and (
-        both_faces(design) or min(p.front_to_back for p in points) >= FB_LIMIT)
+        descriptor.of(design).both_faces or min(p.front_to_back for p in points) >= FB_LIMIT)
 
 
 def best_feed(design, built_mhz, groups):

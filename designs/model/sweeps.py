@@ -7,6 +7,7 @@ import tempfile
 from dataclasses import dataclass
 from pathlib import Path
 
+from designs.model.descriptor import LETTERS
 from designs.engine import nec
 from designs.model import ground
 from designs.model import serving
@@ -48,7 +49,7 @@ def simulate(decks, nec2c, jobs, factor=1):
         with open(Path(tmp) / "index.tsv", newline="") as f:
             rows = list(csv.DictReader(f, delimiter="\t"))
         cases = [Case(r["deck"], r["design"], r["caption"], int(r["position"]), r["channel"],
-                      float(r["frequency"]), [int(r[x]) for x in "ABCDE"],
+                      float(r["frequency"]), [int(r[x]) for x in LETTERS],
                       float(r["diameter"]), int(r["segments"]), float(r["segments_per_wave"]))
                  for r in rows]
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:

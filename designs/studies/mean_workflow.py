@@ -3,6 +3,7 @@
 against each design built for that mean (as `marked` does), and the builder's plan for the same
 channels is set beside it (as `plan` makes it)."""
 
+from designs.model import figures
 from designs.model import channels
 from designs.answer import marked
 from designs.studies import offchannel
@@ -56,7 +57,7 @@ def example_table(antennas):
         for f in a.channels:
             fb = "—" if f.front_to_back is None else f"{f.front_to_back:.1f}"
             lines.append(f"| {a.caption} | {a.built_for} | {a.feed.name} | {f.channel} | "
-                         f"{plan_text.fmt(f.swr, 2)} | {f.realized_gain:.1f} | {fb} | {f.lobe} | "
+                         f"{figures.plain(f.swr, 2)} | {f.realized_gain:.1f} | {fb} | {f.lobe} | "
                          f"{'yes' if f.serves else 'no'} | {'yes' if directs(f) else 'no'} |")
     return lines
 

@@ -6,9 +6,10 @@ for its channel, through which it serves the most of the grid's frequencies."""
 import concurrent.futures
 from dataclasses import dataclass, field
 
+from designs.model import figures
+from designs.model import descriptor
 from designs.model import serving
 from designs.model import sweeps
-from designs.studies import tables
 from designs.model.channels import Channel, band_channels
 
 # Built for one channel of the metre band, the middle of the decimetre band and one band above,
@@ -167,15 +168,15 @@ def summary_table(all_sweeps):
             continue
         own = at_own(s)
         match_ratio, match = best(s, lambda p: -swr(s, p))
-        if not serving.both_faces(s.design):
+        if not descriptor.of(s.design).both_faces:
             fb_ratio, fb = best(s, lambda p: p.front_to_back)
             fb_cells = f"{own.front_to_back:.1f} | {fb_ratio:.2f} ({fb.front_to_back:.1f})"
         else:
             fb_cells = "— | —"
         forward = fmt_spans(s.ratios, [p.lobe == "forward" for p in s.grid])
         lines.append(f"| {s.built_for.name} | {s.caption} | {s.feed.name} | "
-                     f"{tables.fmt_swr(swr(s, own))} | "
-                     f"{match_ratio:.2f} ({tables.fmt_swr(swr(s, match))}) | {fb_cells} | "
+                     f"{figures.swr(swr(s, own))} | "
+                     f"{match_ratio:.2f} ({figures.swr(swr(s, match))}) | {fb_cells} | "
                      f"{s.judge([own]).realized_gain:.1f} | {forward} |")
     return lines
 

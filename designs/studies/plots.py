@@ -3,10 +3,10 @@
 import math
 from pathlib import Path
 
+from designs.model import descriptor
 from designs.model import serving
 from designs.model.sweeps import PATTERN_CHANNEL, by_design, is_tv
 from designs.studies.offchannel import SWEEP_CHANNELS
-from designs.studies.tables import folded
 
 COLOURS = {"quad3": "tab:blue", "quad2": "tab:orange", "yagi": "tab:green", "z-antenna": "tab:red"}
 
@@ -73,7 +73,7 @@ def plots(cases, out_dir):
     for key, cs in designs.items():
         top.plot(x, [c.result.swr(75) for c in cs], marker="o", markersize=3,
                  color=COLOURS[key], label=f"{cs[0].caption}, against 75 Ω")
-        if folded(key):
+        if descriptor.of(key).folded:
             top.plot(x, [c.result.swr(300) for c in cs], marker="s", markersize=3,
                      color=COLOURS[key], linestyle="--",
                      label=f"{cs[0].caption}, against 300 Ω (75 Ω cable through a 4:1 balun)")
@@ -204,7 +204,7 @@ def offchannel_plots(all_sweeps, all_channels, out_dir):
                         label=label)
             gain_ax.plot(x, [s.judge([p]).realized_gain for p in s.grid], color=colour,
                          label=s.caption)
-            if not serving.both_faces(s.design):
+            if not descriptor.of(s.design).both_faces:
                 fb_ax.plot(x, [r.front_to_back for r in s.grid], color=colour, label=s.caption)
         swr_ax.set_yscale("log")
         swr_ax.set_ylim(1, 50)

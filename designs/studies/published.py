@@ -8,8 +8,8 @@ as a NEC-Win (NEC-2) deck, in feet, with the gain, front-to-back ratio and feed 
 NEC-Win and EZNEC (both NEC-2) give at 28, 28.5 and 29 MHz.
 """
 
+from designs.model import figures
 from designs.engine.nec import result, run_deck_text
-from designs.studies.tables import fmt_z
 
 FOOT = 304.8  # mm
 
@@ -53,7 +53,8 @@ def published_table(rebuilt):
         agree = (abs(r.forward - gain) <= GAIN_TOLERANCE and
                  abs(r.front_to_back - fb) <= FB_TOLERANCE)
         lines.append(f"| {mhz:g} | {gain:.2f} | {r.forward:.2f} | {fb:.1f} | "
-                     f"{r.front_to_back:.1f} | {fmt_z(z)} | {fmt_z(r.impedance)} | "
+                     f"{r.front_to_back:.1f} | {figures.impedance(z)} | "
+                     f"{figures.impedance(r.impedance)} | "
                      f"{'yes' if agree else 'no'} |")
     return lines
 

@@ -2,36 +2,18 @@
 or compared with it (--check)."""
 
 import difflib
-import math
 import re
 import sys
 
+from designs.model import figures
+from designs.model.descriptor import LETTERS
+from designs.model import descriptor
 from designs.model.sweeps import PATTERN_CHANNEL, by_design, is_tv
-
-
-def folded(design):
-    """The Yagi's folded dipole, near 300 Ω, whose SWR is also given against 300 Ω."""
-    return design == "yagi"
-
-
-def line(design):
-    """The line the antenna's own match is judged against, Ω: the folded dipole's natural 300 Ω
-    (75 Ω cable through an ideal 4:1 balun), 75 Ω for the others. The feeds as built, and the
-    verdicts, are serving.py's."""
-    return 300 if folded(design) else 75
 
 
 # The channels the text's tables show; the appended tables show all 58.
 REPRESENTATIVE = ["TV-ch 01", "TV-ch 06", "TV-ch 12", "TV-ch 21", "TV-ch 40", "TV-ch 60",
                   "GSM-900", "GSM-1800", "WIFI-802.11b,g,n", "WIFI-802.11a,n"]
-
-
-def fmt_z(z):
-    return f"{z.real:.1f} {'+' if z.imag >= 0 else '−'} j{abs(z.imag):.1f}"
-
-
-def fmt_swr(s):
-    return "∞" if math.isinf(s) else f"{s:.2f}" if s < 10 else f"{s:.1f}"
 
 
 def fmt_lobe(r):
@@ -41,10 +23,10 @@ def fmt_lobe(r):
 
 
 def table(cases):
-    yagi = folded(cases[0].design)
+    yagi = descriptor.of(cases[0].design).folded
     # The letters the design uses, as its drawing marks them.
     used = [i for i in range(5) if cases[0].sizes[i]]
-    head = ["Channel", "MHz", f"{', '.join('ABCDE'[i] for i in used)}, mm", "Z, Ω", "SWR 75 Ω"]
+    head = ["Channel", "MHz", f"{', '.join(LETTERS[i] for i in used)}, mm", "Z, Ω", "SWR 75 Ω"]
     if yagi:
         head.append("SWR 300 Ω")
     head += ["Gain, dBi", "F/B, dB", "Main lobe"]
@@ -56,9 +38,9 @@ def table(cases):
 
         def swr_cell(z0):
             if is_tv(c):
-                return f"{fmt_swr(r.swr(z0))} ({fmt_swr(r.worst_swr(z0))})"
-            return fmt_swr(r.swr(z0))
-        row = [c.channel, f"{c.frequency:g}", sizes, fmt_z(r.impedance), swr_cell(75)]
+                return f"{figures.swr(r.swr(z0))} ({figures.swr(r.worst_swr(z0))})"
+            return figures.swr(r.swr(z0))
+        row = [c.channel, f"{c.frequency:g}", sizes, figures.impedance(r.impedance), swr_cell(75)]
         if yagi:
             row.append(swr_cell(300))
         row.append(f"{r.forward:.1f} ({low:.1f} to {high:.1f})" if is_tv(c) else f"{r.forward:.1f}")
@@ -138,13 +120,14 @@ def variant_table(variants, decks):
              "F/B, dB |", "|---|---|---|---|---|---|---|---|---|"]
 
     def row(base, letter, factor, size, r):
-        return (f"| {base.caption} | {letter} | {factor} | {size} | {fmt_z(r.impedance)} | "
-                f"{fmt_swr(r.swr(75))} | "
-                f"{fmt_swr(r.swr(300)) if folded(base.design) else '—'} | "
+        return (f"| {base.caption} | {letter} | {factor} | {size} | "
+                f"{figures.impedance(r.impedance)} | "
+                f"{figures.swr(r.swr(75))} | "
+                f"{figures.swr(r.swr(300)) if descriptor.of(base.design).folded else '—'} | "
                 f"{r.forward:.1f} | {r.front_to_back:.1f} |")
     shown = set()
     for v in variants:
-        i = "ABCDE".index(v.letter)
+        i = LETTERS.index(v.letter)
         if (v.base.design, v.letter) not in shown:
             shown.add((v.base.design, v.letter))
             own = decks.factors(v.base.design)[i]

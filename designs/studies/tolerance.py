@@ -7,6 +7,9 @@ in which a builder cuts the letters carefully, which the build sheet gives too."
 import concurrent.futures
 from dataclasses import dataclass
 
+from designs.model import figures
+from designs.model.descriptor import LETTERS
+from designs.model import descriptor
 from designs.engine import nec
 from designs.model import serving
 from designs.model.serving import change, order
@@ -55,7 +58,7 @@ def changes(cases, decks, nec2c, jobs):
             continue
         feed = serving.best_feed(case.design, case.frequency,
                                  [serving.sweep_points(case.result, case.channel)])
-        for i, letter in enumerate("ABCDE"):
+        for i, letter in enumerate(LETTERS):
             if case.sizes[i]:
                 for label, cut in CHANGES:
                     sizes = list(case.sizes)
@@ -65,7 +68,7 @@ def changes(cases, decks, nec2c, jobs):
     def run(item):
         case, letter, label, sizes, feed = item
         deck = decks.variant(case.design, case.position, sizes)
-        return Change(case, letter, label, sizes["ABCDE".index(letter)],
+        return Change(case, letter, label, sizes[LETTERS.index(letter)],
                       nec.result(nec.run_deck_text(deck, nec2c)), feed)
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
         return list(pool.map(run, runs))
@@ -73,11 +76,7 @@ def changes(cases, decks, nec2c, jobs):
 
 def _pair(values, digits):
     # A change that rounds to nothing is printed as none, without a sign.
-    cells = []
-    for v in values:
-        text = f"{v:+.{digits}f}"
-        cells.append(text[1:] if float(text) == 0 else text.replace("-", "−"))
-    return " / ".join(cells)
+    return " / ".join(figures.signed(v, digits) for v in values)
 
 
 def tolerance_table(all_changes, channel):
@@ -92,12 +91,12 @@ def tolerance_table(all_changes, channel):
     for (design, letter), by_label in rows.items():
         any_change = next(iter(by_label.values()))
         base = any_change.base
-        row = [base.caption, letter, str(base.sizes["ABCDE".index(letter)])]
+        row = [base.caption, letter, str(base.sizes[LETTERS.index(letter)])]
         for labels in (("−1 mm", "+1 mm"), ("−2 %", "+2 %")):
             pair = [by_label[x] for x in labels]
             row.append(_pair([c.delta_swr() for c in pair], 2))
             row.append(_pair([c.delta_gain() for c in pair], 2))
-            fb = "—" if serving.both_faces(design) else _pair([c.delta_fb() for c in pair], 1)
+            fb = "—" if descriptor.of(design).both_faces else _pair([c.delta_fb() for c in pair], 1)
             row.append(fb)
         lines.append("| " + " | ".join(row) + " |")
     return lines

@@ -17,11 +17,12 @@ the test and the plan evaluate again.
 import concurrent.futures
 import dataclasses
 
+from designs.model.descriptor import LETTERS
+from designs.model import descriptor
 from designs.engine import nec
 from designs.studies import offchannel
 from designs.model import serving
 from designs.model import sweeps
-from designs.studies import tables
 from designs.model.tuned import BOUNDS, TARGETS, TUNED
 
 TV_CHANNEL = "TV-ch 40"
@@ -50,7 +51,7 @@ UNMET = 10.0
 
 
 def has_back(design):
-    return not serving.both_faces(design)
+    return not descriptor.of(design).both_faces
 
 
 # ---- evaluating a set of factors -----------------------------------------------------------
@@ -63,7 +64,7 @@ def channel_figures(decks, nec2c, design, factors):
 
 def gain_shortfall(design, r):
     """How far the result misses the gain target's conditions, 0 where it meets them."""
-    short = max(0.0, r.worst_swr(tables.line(design)) - SWR_TARGET) * 10
+    short = max(0.0, r.worst_swr(descriptor.of(design).line) - SWR_TARGET) * 10
     if has_back(design):
         short += max(0.0, FB_TARGET - r.worst_front_to_back())
     if serving.lobe(r) != "forward":
@@ -73,7 +74,7 @@ def gain_shortfall(design, r):
 
 def _margin(design, r):
     """How far inside the definition of serving a result is: positive where it serves."""
-    margin = (serving.SWR_LIMIT - r.swr(tables.line(design))) * 10
+    margin = (serving.SWR_LIMIT - r.swr(descriptor.of(design).line)) * 10
     if has_back(design):
         margin = min(margin, r.front_to_back - serving.FB_LIMIT)
     return margin
@@ -195,7 +196,7 @@ def evaluate(decks, nec2c, jobs, tuned):
     or "program's", factors, sizes, channel result, span)."""
     rows = []
     for design in DESIGNS:
-        program = dict(zip("ABCDE", decks.factors(design)))
+        program = dict(zip(LETTERS, decks.factors(design)))
         rows.append((design, "program's", {x: program[x] for x in BOUNDS[design]}))
         rows += [(design, t, tuned[(design, t)]) for t in TARGETS if (design, t) in tuned]
     chunks = [SPAN_RATIOS[i:i + CHUNK] for i in range(0, len(SPAN_RATIOS), CHUNK)]
@@ -216,7 +217,7 @@ def _met(design, target, r, found):
     if target == "span":
         return "serves" if found else "does not serve at its channel"
     misses = []
-    if r.worst_swr(tables.line(design)) > SWR_TARGET:
+    if r.worst_swr(descriptor.of(design).line) > SWR_TARGET:
         misses.append(f"SWR over {SWR_TARGET:g}")
     if has_back(design) and r.worst_front_to_back() < FB_TARGET:
         misses.append(f"F/B under {FB_TARGET:g} dB")
@@ -237,7 +238,7 @@ def tuned_table(rows, captions):
         served = "—" if found is None else (
             f"{found[0]:.3f}–{found[1]:.3f} ({100 * (found[1] - found[0]):.1f} %)")
         lines.append(f"| {captions[design]} | {target} | {fmt_factors(factors)} | {used} | "
-                     f"{r.worst_swr(tables.line(design)):.2f} | {low:.2f} to {high:.2f} | "
+                     f"{r.worst_swr(descriptor.of(design).line):.2f} | {low:.2f} to {high:.2f} | "
                      f"{fb} | {_met(design, 'gain', r, found)} | {served} |")
     return lines
 
@@ -245,7 +246,7 @@ def tuned_table(rows, captions):
 def blocks(decks, nec2c, jobs, tune=False, log=None):
     """The table of tuned factors: those the optimiser finds with tune (logged, to be recorded in
     tuned.TUNED), else those recorded there."""
-    captions = dict(decks.pages())
+    captions = dict(descriptor.pages())
     found = optimise_all(decks, nec2c, jobs, log) if tune else TUNED
     if tune and log:
         log("TUNED = " + repr(found))

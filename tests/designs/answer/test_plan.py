@@ -13,6 +13,7 @@ import subprocess
 import sys
 import unittest
 
+from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.model import conductor
 from designs.engine import nec
@@ -216,7 +217,7 @@ class WireCorrection(unittest.TestCase):
             self.assertLess(percent["A"], 0, found.group(0))
             self.assertGreater(percent["C"], 0, found.group(0))
 
-        program = dict(zip("ABCDE", decks.factors("yagi")))
+        program = dict(zip(LETTERS, decks.factors("yagi")))
         correction = {x: (program[x], program[x] * (1 + p / 100)) for x, p in percent.items()}
 
         def impedance(factors, wire):
@@ -298,7 +299,7 @@ class SiteCost(unittest.TestCase):
         decks = nec.Decks(DECKS_TOOL)
         table = {c.name: c for c in channels.table(decks)}
         own = table["TV-ch 40"]
-        program = [dict(zip("ABCDE", decks.factors("yagi")))[x] for x in "ABCDE"]
+        program = [dict(zip(LETTERS, decks.factors("yagi")))[x] for x in LETTERS]
         cost = optimise.SiteCost(decks, "nec2c", "yagi", own, [own])
         a = plan.evaluate(decks, "nec2c", "yagi", "program", "TV-ch 40", "halfwave-loop",
                           ["TV-ch 40"], pattern=False)

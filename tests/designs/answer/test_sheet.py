@@ -22,6 +22,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+from designs.model import descriptor
+from designs.model.descriptor import LETTERS
 from designs.model import feeds
 from designs.engine import nec
 from designs.answer import plan
@@ -51,8 +53,6 @@ CASES = [
     ("quad3", "wifi-802.11a,n", ["--feed", "direct"], "WIFI-802.11a,n", "direct",
      ["WIFI-802.11a,n"]),
 ]
-DRAWINGS = {"quad3": "cuad_3.bmp", "quad2": "image1.bmp", "yagi": "image2.bmp",
-            "z-antenna": "image3.bmp"}
 
 BAD = [
     ("no output", ["quad3", "40"]),
@@ -230,7 +230,7 @@ class Sheet(unittest.TestCase):
         variant = options[options.index("--variant") + 1] if "--variant" in options else "program"
         factors = next(v for v in plan.variants(design) if v.name == variant).as_dict()
         sizes = self.decks.sizes(design, name, factors)
-        for letter, mm in zip("ABCDE", sizes):
+        for letter, mm in zip(LETTERS, sizes):
             if mm:
                 self.assertRegex(layout, rf"(?m)^\s*{letter}\s+{mm}\s+\S", f"size {letter}"
                                  + evidence)
@@ -305,7 +305,7 @@ class Sheet(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
             base, *done = pool.map(lambda s: self.worst(design, position, s, feed, mhz,
                                                         name.startswith("TV-ch ")), runs)
-        letters = [x for x, mm in zip("ABCDE", sizes) if mm]
+        letters = [x for x, mm in zip(LETTERS, sizes) if mm]
         changes = {x: {way: [None if b is None else v - b for v, b in zip(w, base)]
                        for way, w in zip(("shorter", "longer"), done[2 * i:2 * i + 2])}
                    for i, x in enumerate(letters)}
@@ -342,12 +342,12 @@ class Sheet(unittest.TestCase):
         found = sorted(out.parent.glob(f"{out.name}-*.png"))
         self.assertEqual(len(found), 1, f"images in the sheet: {found}")
         image = Image.open(found[0]).convert("RGB")
-        bitmap = Image.open(sheet.PICTURES / DRAWINGS[design]).convert("RGB")
+        bitmap = Image.open(sheet.PICTURES / descriptor.of(design).drawing).convert("RGB")
         bitmap = bitmap.resize((bitmap.width * 4, bitmap.height * 4), Image.NEAREST)
         self.assertEqual(image.size, bitmap.size)
         self.assertTrue(any(ImageChops.difference(image, b).getbbox() is None
                             for b in (bitmap, bitmap.transpose(Image.FLIP_TOP_BOTTOM))),
-                        f"the sheet's drawing is not {DRAWINGS[design]}")
+                        f"the sheet's drawing is not {descriptor.of(design).drawing}")
 
     def test_bad_input(self):
         for what, args in BAD:

@@ -12,7 +12,7 @@ import math
 import unittest
 
 from designs.engine import nec
-from designs.studies import tables
+from designs.model import figures
 import nec_tests
 
 # Thin: a hundred-thousandth of a wavelength across, where the textbook figures hold.
@@ -64,7 +64,7 @@ RESONANT = [
 
 class Textbook(unittest.TestCase):
     def check(self, name, r, checks):
-        print(f"{name}: Z = {tables.fmt_z(r.impedance)} Ω, {r.forward:.2f} dBi forward, "
+        print(f"{name}: Z = {figures.impedance(r.impedance)} Ω, {r.forward:.2f} dBi forward, "
               f"{r.back:.2f} dBi back, largest {r.lobe_gain:.2f} dBi at azimuth "
               f"{r.lobe_azimuth:g}°, elevation {r.lobe_elevation:g}°")
         for what, (value, low, high) in checks.items():
@@ -102,8 +102,9 @@ class Textbook(unittest.TestCase):
         limit = complex(numpy.polyfit(inverse, [z.real for z in zs], 2)[-1],
                         numpy.polyfit(inverse, [z.imag for z in zs], 2)[-1])
         print("half-wave dipole, diameters " + ", ".join(f"{d:g}" for d in THINNING) + " λ: "
-              + ", ".join(tables.fmt_z(z) for z in zs) + f" Ω; limit {tables.fmt_z(limit)} Ω, "
-              f"induced EMF {tables.fmt_z(analytic)} Ω")
+              + ", ".join(figures.impedance(z) for z in zs)
+              + f" Ω; limit {figures.impedance(limit)} Ω, "
+              f"induced EMF {figures.impedance(analytic)} Ω")
         self.assertLess(abs(limit.real - analytic.real), 1.5)
         self.assertLess(abs(limit.imag - analytic.imag), 1.5)
         self.assertEqual([z.real for z in zs], sorted((z.real for z in zs), reverse=True))
@@ -130,7 +131,7 @@ class Convergence(unittest.TestCase):
                   for k in (1, 2, 4)]
             steps = [abs(b - a) / abs(b) for a, b in zip(zs, zs[1:])]
             print(f"{design} {channel}, segments ×1, ×2, ×4: "
-                  + ", ".join(tables.fmt_z(z) for z in zs)
+                  + ", ".join(figures.impedance(z) for z in zs)
                   + " Ω; steps " + ", ".join(f"{100 * x:.2f} %" for x in steps))
             with self.subTest(f"{design} {channel}"):
                 # Each step smaller than the last, or no larger than the gap's own drift: the

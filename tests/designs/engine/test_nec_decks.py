@@ -17,6 +17,7 @@ import unittest
 from collections import defaultdict
 from pathlib import Path
 
+from designs.model.descriptor import LETTERS
 from designs.engine import nec
 
 # Sizes are whole millimetres; the decks' coordinates print them to nine digits.
@@ -51,7 +52,7 @@ def source_point(wires, source):
 
 def check_case(row, wires, source):
     """What is wrong with one deck, as a list of texts."""
-    sizes = {x: int(row[x]) / 1000 for x in "ABCDE"}
+    sizes = {x: int(row[x]) / 1000 for x in LETTERS}
     wave = 300 / float(row["frequency"])
     problems = []
 
@@ -248,7 +249,7 @@ class Decks(unittest.TestCase):
                 deck.write_text(self.decks.deck(design, channel, overrides))
                 row = dict(next(r for r in self.rows
                                 if r["design"] == design and r["channel"] == channel))
-                row.update(zip("ABCDE", map(str, want)))
+                row.update(zip(LETTERS, map(str, want)))
                 self.assertEqual(check_case(row, *read_deck(deck)), [])
 
     def test_the_lean_deck_is_the_full_one_with_the_half_sphere_alone(self):
