@@ -5,6 +5,7 @@ import io
 import math
 import textwrap
 
+from designs.model import cables
 from designs.model import conductor
 from designs.model import serving
 from designs.answer import optimise
@@ -19,7 +20,7 @@ def fmt(value, digits):
     return "inf" if math.isinf(value) else f"{value:.{digits}f}"
 
 
-def antennas(answer, decks, velocity):
+def antennas(answer, decks, cable):
     """Each Option of the plan as a built.Antenna, with its figures at every marked channel of its
     band, in the order of the channels they serve."""
     order = {c.name: i for i, c in enumerate(answer.marked)}
@@ -28,7 +29,7 @@ def antennas(answer, decks, velocity):
     out = []
     for o in options:
         c = o.candidate
-        a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, velocity,
+        a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, cable,
                             answer.mounting)
         a.channels = [o.figures[m.name] for m in answer.marked if m.name in o.figures]
         if c.built.band in answer.corrections:
@@ -152,14 +153,21 @@ VARIANTS = {"program": "the program's factors",
             "optimised": "optimised factors (tuned for this site)"}
 
 
+def cut_text(a):
+    """The feed's section as cut: its length, its cable, and whether that is the default."""
+    if not a.cable_mm:
+        return ""
+    default = ", the default cable" if a.cable == cables.DEFAULT else ""
+    return f", {a.cable_mm:.0f} mm of {a.cable.name}, velocity factor {a.velocity:g}{default}"
+
+
 def antenna_text(i, a, assigned):
     used = [f"{letter} {size}" for letter, size in zip("ABCDE", a.sizes) if size]
     if a.uncorrected:
         used = [f"{letter} {size} (uncorrected {old})" if size != old else
                 f"{letter} {size}" for letter, size, old in zip("ABCDE", a.sizes, a.uncorrected)
                 if size]
-    feed = a.feed.name + (f", {a.cable_mm:.0f} mm of cable (velocity factor {a.velocity:g})"
-                          if a.cable_mm else "")
+    feed = a.feed.name + cut_text(a)
     lines = [f"Antenna {i}: {a.caption}, {VARIANTS.get(a.variant, a.variant + ' factors')}"
              + (" corrected for the wire" if a.uncorrected else "")
              + ("" if a.variant == "program" and not a.uncorrected else " (" + ", ".join(
@@ -167,13 +175,17 @@ def antenna_text(i, a, assigned):
              f"  built for {a.built_for} ({a.built_mhz:g} MHz): " + ", ".join(used) +
              " mm", f"  wire {a.wire_mm:g} mm; feed: {feed}",
              "  Channel    SWR   Gain, dBi   F/B, dB  Lobe      Serves"]
+    if a.downlead:
+        lines[-1] = lines[-1].replace("Serves", "Downlead, dB  Serves")
+        lines.insert(-1, f"  downlead: {a.downlead.metres:g} m of {a.downlead.cable.name}")
     for f in a.channels:
         fb = "—" if f.front_to_back is None else fmt(f.front_to_back, 1)
         mark = "yes" if f.serves else "no"
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
+        lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
         lines.append(f"  {f.channel:9} {fmt(f.swr, 2):>5} {fmt(f.realized_gain, 1):>11} "
-                     f"{fb:>9}  {f.lobe:9} {mark}")
+                     f"{fb:>9}  {f.lobe:9} {lead}{mark}")
     return lines
 
 
