@@ -6,8 +6,10 @@ the first power where the dielectric's does).
 
 The figures are typical published values for the type, not one maker's: a cable sold under the
 type's name may differ by some per cent in velocity and some tens of per cent in loss. Beyond a
-type's first or last catalogue point the loss follows the slope of its end segment, an
-extrapolation (the 93 Ω and the 50 Ω cables above 1 GHz, the two 75 Ω ones at 5 GHz).
+type's first or last catalogue point the loss follows the slope from that point to the nearest
+one an octave or more inside (a slope over one short segment of rounded figures is unsteady):
+an extrapolation, for the 93 Ω and the solid 75 Ω cables above 1 GHz, the 50 Ω one above
+1.3 GHz and the foam one above 2.15 GHz.
 """
 
 import bisect
@@ -28,8 +30,14 @@ class Cable:
     def loss_db(self, mhz, metres=100.0):
         """The loss of metres of the cable at mhz, dB: log-log between the catalogue points."""
         points = self.loss
-        i = min(max(bisect.bisect_left([f for f, _ in points], mhz), 1), len(points) - 1)
-        (f0, a0), (f1, a1) = points[i - 1], points[i]
+        if mhz < points[0][0]:
+            (f0, a0), (f1, a1) = points[0], next(p for p in points if p[0] >= 2 * points[0][0])
+        elif mhz > points[-1][0]:
+            (f0, a0), (f1, a1) = next(p for p in reversed(points)
+                                      if p[0] <= points[-1][0] / 2), points[-1]
+        else:
+            i = max(bisect.bisect_left([f for f, _ in points], mhz), 1)
+            (f0, a0), (f1, a1) = points[i - 1], points[i]
         slope = math.log(a1 / a0) / math.log(f1 / f0)
         return a0 * (mhz / f0) ** slope * metres / 100
 
