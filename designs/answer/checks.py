@@ -1,7 +1,8 @@
 """What a builder types, checked once for every command that takes it: the design, the feed, the
-variant, the cable's velocity factor, the mast's height, the wire, how many runs at once and the
-paths written to (the channels are channels.py's). A wrong value gets BadInput, or from argparse
-a usage error: one line naming the option, the value, and the range or the reason.
+variant, the cable and the downlead, the cable's velocity factor, the mast's height, the wire, how
+many runs at once and the paths written to (the channels are channels.py's). A wrong value gets
+BadInput, or from argparse a usage error: one line naming the option, the value, and the range or
+the reason.
 
 The numbers' ranges are physical: a coaxial cable's velocity factor lies between 0.5 (the
 densest solid dielectric) and 1 (air); a mast holds the boom at most MAST_M over the ground; a
@@ -18,6 +19,7 @@ from pathlib import Path
 
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
+from designs.model import cables
 from designs.model import feeds
 from designs.model import tuned
 from designs.model.channels import BadInput
@@ -25,6 +27,7 @@ from designs.answer import plan_search
 
 MAST_M = 50         # m: a mast, or a mast on a roof, stands some tens of metres at most
 VELOCITY = (0.5, 1.0)
+DOWNLEAD_M = 500    # m: a downlead runs from the mast to the house, some tens of metres
 
 
 def _number(text):
@@ -43,8 +46,51 @@ def velocity(text):
     if not low <= v <= high:
         raise argparse.ArgumentTypeError(
             f"{text}: a coaxial cable's velocity factor lies between {low:g} and {high:g} "
-            f"({feeds.VELOCITY:g} for solid polyethylene, about 0.8 for foam)")
+            f"({cables.SOLID_75.velocity:g} for solid polyethylene, {cables.FOAM_75.velocity:g} "
+            "for foam)")
     return v
+
+
+def cable(text):
+    found = cables.BY_KEY.get(text.strip().lower())
+    if found is None:
+        raise argparse.ArgumentTypeError(f"{text}: no such cable: " + ", ".join(
+            f"{c.key} ({c.name})" for c in cables.CABLES))
+    return found
+
+
+def downlead(text):
+    """NAME:METRES, the downlead's cable (of 75 Ω, as the figures take it) and its length."""
+    name, colon, metres = text.rpartition(":")
+    if not colon:
+        raise argparse.ArgumentTypeError(
+            f"{text}: the downlead's cable and its length in metres, NAME:METRES, as "
+            f"{cables.DEFAULT.key}:15")
+    lead = cable(name)
+    if lead.ohms != feeds.CABLE:
+        raise argparse.ArgumentTypeError(
+            f"{text}: the downlead is {feeds.CABLE:g} Ω cable, as every SWR is taken against: "
+            + ", ".join(c.key for c in cables.CABLES if c.ohms == feeds.CABLE))
+    length = _number(metres)
+    if not 0 < length <= DOWNLEAD_M:
+        raise argparse.ArgumentTypeError(
+            f"{text}: the downlead's length in metres, over 0 and at most {DOWNLEAD_M}")
+    return cables.Downlead(lead, length)
+
+
+def chosen_cable(args, feed_key=None):
+    """The cable that --cable names (the default where none is), of the velocity --velocity
+    gives where it gives one. With feed_key (a feed the builder named), BadInput where the
+    cable or the velocity named cannot be that feed's section's."""
+    chosen = args.cable or cables.DEFAULT
+    section = feeds.BY_KEY[feed_key].ohms if feed_key else 0
+    if section and section != chosen.ohms and (args.cable or args.velocity):
+        option = (f"--cable {chosen.key}" if args.cable else
+                  f"--velocity {args.velocity:g} (of {chosen.key}, the default cable)")
+        raise BadInput(f"{option}: a {chosen.ohms:g} Ω cable, and the {feed_key} feed's section "
+                       f"is {section:g} Ω cable: name one with --cable, "
+                       + ", ".join(c.key for c in cables.CABLES if c.ohms == section))
+    return chosen.measured(args.velocity) if args.velocity else chosen
 
 
 def height(text):

@@ -13,6 +13,7 @@ from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.answer import plan
 from designs.model import serving
+from designs.answer import plan_text
 
 CSV_HEADER = ["design", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm", "e_mm", "wire_mm",
               "channel", "mhz", "swr", "realized_gain_dbi", "fb_db", "lobe", "serves", "r_ohm",
@@ -74,7 +75,7 @@ def table_text(antennas, names):
     lines = []
     for a in antennas:
         used = ", ".join(f"{x} {s}" for x, s in zip(LETTERS, a.sizes) if s)
-        cable = f", {a.cable_mm:.0f} mm of cable" if a.cable_mm else ""
+        cable = plan_text.cut_text(a)
         lines += textwrap.wrap(f"{a.caption}, built for {a.built_for}: {used} mm, wire "
                                f"{a.wire_mm:g} mm; feed: {a.feed.name}{cable}", 100)
         cells = [[a.caption, a.built_for, f.channel, f"{names[f.channel].mhz:g}",

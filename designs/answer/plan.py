@@ -11,6 +11,7 @@ from dataclasses import dataclass, field
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
 from designs.model import built
+from designs.model import cables
 from designs.model import channels
 from designs.model import conductor
 from designs.model import feeds
@@ -291,13 +292,14 @@ def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=M
         runner.close()
 
 
-def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=feeds.VELOCITY,
+def evaluate(decks, nec2c, design, variant, built_for, feed, marked, cable=cables.DEFAULT,
              pattern=True, mounting=Mounting(), correction=None):
     """One antenna as a builder makes it, fully evaluated: design (nec_decks' key), variant
     (PROGRAM, a tuned target's name or a Variant), built_for and marked (channel names as a
     builder types them), feed (a key of feeds.BY_KEY, a Feed, or None for the one that serves
-    best), velocity (the cable's). Runs nec2c at every point of every marked channel, and with
-    pattern at the centre of the channel built for for the horizontal pattern: a built.Antenna.
+    best), cable (the cables.Cable chosen, as Antenna.cut_from takes it). Runs nec2c at every
+    point of every marked channel, and with pattern at the centre of the channel built for for
+    the horizontal pattern: a built.Antenna.
     mounting as make() takes it, with correction (a conductor correction, as Answer.corrections
     holds it) the variant's factors corrected for its wire; the pattern is in free space."""
     all_channels = channels.table(decks)
@@ -317,7 +319,7 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=fe
         feed = serving.best_feed(design, b.mhz, [found[c.name] for c in wanted])
     elif isinstance(feed, str):
         feed = feeds.BY_KEY[feed]
-    antenna = antenna_of(decks, design, variant, b, feed, velocity, mounting)
+    antenna = antenna_of(decks, design, variant, b, feed, cable, mounting)
     antenna.channels = [serving.judge(design, feed, b.mhz, found[c.name], c.name)
                         for c in wanted]
     if pattern:
@@ -326,11 +328,12 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, velocity=fe
     return antenna
 
 
-def antenna_of(decks, design, variant, b, feed, velocity=feeds.VELOCITY, mounting=Mounting()):
+def antenna_of(decks, design, variant, b, feed, cable=cables.DEFAULT, mounting=Mounting()):
     """The Antenna's sizes, wire and feed, without figures."""
     factors = variant.as_dict()
     deck = decks.deck(design, b.name, factors, lean=True,
                       mounting=mounting.of(decks, design, b.name))
-    return built.Antenna(design, dict(descriptor.pages())[design], variant.name, factors, b.name,
-                         b.mhz, feed, decks.sizes(design, b.name, factors), nec.wire_mm(deck),
-                         velocity=velocity)
+    antenna = built.Antenna(design, dict(descriptor.pages())[design], variant.name, factors, b.name,
+                            b.mhz, feed, decks.sizes(design, b.name, factors), nec.wire_mm(deck))
+    antenna.cut_from(cable)
+    return antenna

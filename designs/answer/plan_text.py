@@ -6,6 +6,7 @@ import textwrap
 
 from designs.model import figures
 from designs.model.descriptor import LETTERS
+from designs.model import cables
 from designs.model import serving
 from designs.answer import optimise
 from designs.answer import plan
@@ -15,7 +16,7 @@ CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm
               "fb_db_worst", "lobe", "serves"]
 
 
-def antennas(answer, decks, velocity):
+def antennas(answer, decks, cable):
     """Each Option of the plan as a built.Antenna, with its figures at every marked channel of its
     band, in the order of the channels they serve."""
     order = {c.name: i for i, c in enumerate(answer.marked)}
@@ -24,7 +25,7 @@ def antennas(answer, decks, velocity):
     out = []
     for o in options:
         c = o.candidate
-        a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, velocity,
+        a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, cable,
                             answer.mounting)
         a.channels = [o.figures[m.name] for m in answer.marked if m.name in o.figures]
         if c.built.band in answer.corrections:
@@ -149,14 +150,21 @@ VARIANTS = {"program": "the program's factors",
             "optimised": "optimised factors (tuned for this site)"}
 
 
+def cut_text(a):
+    """The feed's section as cut: its length, its cable, and whether that is the default."""
+    if not a.cable_mm:
+        return ""
+    default = ", the default cable" if a.cable == cables.DEFAULT else ""
+    return f", {a.cable_mm:.0f} mm of {a.cable.name}, velocity factor {a.velocity:g}{default}"
+
+
 def antenna_text(i, a, assigned):
     used = [f"{letter} {size}" for letter, size in zip(LETTERS, a.sizes) if size]
     if a.uncorrected:
         used = [f"{letter} {size} (uncorrected {old})" if size != old else
                 f"{letter} {size}" for letter, size, old in zip(LETTERS, a.sizes, a.uncorrected)
                 if size]
-    feed = a.feed.name + (f", {a.cable_mm:.0f} mm of cable (velocity factor {a.velocity:g})"
-                          if a.cable_mm else "")
+    feed = a.feed.name + cut_text(a)
     lines = [f"Antenna {i}: {a.caption}, {VARIANTS.get(a.variant, a.variant + ' factors')}"
              + (" corrected for the wire" if a.uncorrected else "")
              + ("" if a.variant == "program" and not a.uncorrected else " (" + ", ".join(
@@ -164,14 +172,18 @@ def antenna_text(i, a, assigned):
              f"  built for {a.built_for} ({a.built_mhz:g} MHz): " + ", ".join(used) +
              " mm", f"  wire {a.wire_mm:g} mm; feed: {feed}",
              "  Channel    SWR   Gain, dBi   F/B, dB  Lobe      Serves"]
+    if a.downlead:
+        lines[-1] = lines[-1].replace("Serves", "Downlead, dB  Serves")
+        lines.insert(-1, f"  downlead: {a.downlead.metres:g} m of {a.downlead.cable.name}")
     for f in a.channels:
         fb = "—" if f.front_to_back is None else figures.plain(f.front_to_back, 1)
         mark = "yes" if f.serves else "no"
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
+        lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
                      f"{figures.plain(f.realized_gain, 1):>11} "
-                     f"{fb:>9}  {f.lobe:9} {mark}")
+                     f"{fb:>9}  {f.lobe:9} {lead}{mark}")
     return lines
 
 

@@ -8,7 +8,8 @@ The drawing is the window's own bitmap of the design's page (descriptor.Design.d
 from the folder `pictures` beside this module where that exists (an installed copy keeps them
 there), else from the checkout's window/pictures.
 
-    sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--velocity V] [--at CHANNEL...] -o FILE
+    sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--cable NAME] [--velocity V]
+          [--downlead NAME:METRES] [--at CHANNEL...] -o FILE
 """
 
 import importlib.util
@@ -23,6 +24,7 @@ from pathlib import Path
 from designs.model import figures
 from designs.model import built
 from designs.model import building
+from designs.model import cables
 from designs.model import channels
 from designs.model import descriptor
 from designs.answer import checks
@@ -104,7 +106,7 @@ class Page:
                                      height / HEIGHT], **kwargs)
 
 
-def write_sheet(antenna: built.Antenna, path, velocity, decks, nec2c="nec2c", jobs=None):
+def write_sheet(antenna: built.Antenna, path, decks, nec2c="nec2c", jobs=None):
     """Writes the build sheet of the antenna as a one-page PDF at path. The cut list comes from
     the geometry of the antenna's own deck, and the letter to cut most carefully from nec2c runs
     of it with each letter 1 mm off, both through decks (a nec.Decks)."""
@@ -123,7 +125,7 @@ def write_sheet(antenna: built.Antenna, path, velocity, decks, nec2c="nec2c", jo
     y = _head(page, antenna, elements)
     letters = building.careful(decks, nec2c, jobs or len(os.sched_getaffinity(0)), antenna,
                                position)
-    y = _notes(page, y + 2, antenna, elements, letters, velocity)
+    y = _notes(page, y + 2, antenna, elements, letters)
     _figures(page, y + 2, antenna, mhz)
     figure.savefig(path, format="pdf")
     plt.close(figure)
@@ -166,7 +168,7 @@ def _head(page, antenna, elements):
                           "take.", 7.5)
 
 
-def _notes(page, top, antenna, elements, letters, velocity):
+def _notes(page, top, antenna, elements, letters):
     """How to build, feed and point it beside its pattern; returns the y below."""
     x0, column = MARGIN, 118
     d = descriptor.of(antenna.design)
@@ -179,7 +181,7 @@ def _notes(page, top, antenna, elements, letters, velocity):
                        head="Along the boom" if d.boom else "Mounting")
     y = page.paragraph(x0, y, column, d.feed_point.format(
         gap=building.mm(fed.gap_mm)) + at, head="Feed point")
-    y = page.paragraph(x0, y, column, building.feed_text(antenna, velocity), head="Feed")
+    y = page.paragraph(x0, y, column, building.feed_text(antenna), head="Feed")
     y = page.paragraph(x0, y, column, d.pointing[1], head="Point it")
     y = page.paragraph(x0, y, column, building.careful_text(antenna, letters),
                        head="Cut most carefully")
@@ -203,16 +205,23 @@ def _notes(page, top, antenna, elements, letters, velocity):
 
 def _figures(page, y, antenna, mhz):
     x0 = MARGIN
-    page.text(x0, y, "Predicted, worst across each channel", 8.5, weight="bold")
-    y = page.table(x0, y + 4.5, [("Channel", 26, "left"), ("MHz", 18, "right"),
-                                 ("SWR", 14, "right"), ("Realized gain, dBi", 30, "right"),
-                                 ("F/B, dB", 16, "right"), ("Main lobe", 22, "left"),
-                                 ("Serves", 16, "left"), ("Z at centre, Ω", 44, "left")],
-                   [[c.channel, f"{mhz[c.channel]:g}", figures.printed(c.swr, 2),
-                     figures.printed(c.realized_gain, 1), figures.printed(c.front_to_back, 1),
-                     c.lobe,
-                     "yes" if c.serves else "no", figures.impedance(c.impedance, 0)]
-                    for c in antenna.channels], 8.5)
+    lead = antenna.downlead
+    page.text(x0, y, "Predicted, worst across each channel" + (
+        f"; the downlead {lead.metres:g} m of {lead.cable.name}" if lead else ""), 8.5,
+        weight="bold")
+    columns = [("Channel", 26, "left"), ("MHz", 18, "right"), ("SWR", 14, "right"),
+               ("Realized gain, dBi", 30, "right"), ("F/B, dB", 16, "right"),
+               ("Main lobe", 22, "left"), ("Serves", 16, "left"), ("Z at centre, Ω", 44, "left")]
+    rows = [[c.channel, f"{mhz[c.channel]:g}", figures.printed(c.swr, 2),
+             figures.printed(c.realized_gain, 1), figures.printed(c.front_to_back, 1), c.lobe,
+             "yes" if c.serves else "no",
+             figures.impedance(c.impedance, 0)] for c in antenna.channels]
+    if lead:
+        columns[-1] = ("Z at centre, Ω", 26, "left")
+        columns.append(("Downlead, dB", 18, "right"))
+        for row, c in zip(rows, antenna.channels):
+            row.append(figures.printed(c.downlead_db, 1))
+    y = page.table(x0, y + 4.5, columns, rows, 8.5)
     page.paragraph(x0, y, 186, "Each figure is the worst of a television channel's two edges, 8 "
                    "MHz apart, and its centre; a band's is at its frequency alone. SWR on "
                    "the 75 Ω cable through the feed; realized gain is the gain less the mismatch "
@@ -236,10 +245,19 @@ def add_arguments(parser):
     parser.add_argument("--feed", type=checks.feed, metavar="KEY",
                         help="the feed: " + ", ".join(feeds.BY_KEY) + "; by default the one "
                         "that serves best")
-    parser.add_argument("--velocity", type=checks.velocity, default=feeds.VELOCITY, metavar="V",
-                        help="the velocity factor of the balun's cable, "
-                        f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default "
-                        f"{feeds.VELOCITY}, solid polyethylene)")
+    parser.add_argument("--cable", type=checks.cable, metavar="NAME",
+                        help="the cable the balun or the quarter wave is cut from, its length "
+                        "cut for its velocity factor: " + ", ".join(cables.BY_KEY)
+                        + f" (default {cables.DEFAULT.key}, {cables.DEFAULT.name}, the cable "
+                        "sold for TV downleads today; a quarter wave of 50 Ω or 93 Ω from the "
+                        "table's cable of that impedance)")
+    parser.add_argument("--velocity", type=checks.velocity, metavar="V",
+                        help="the velocity factor of the cable that --cable names, as measured, "
+                        f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default: the "
+                        "cable's own)")
+    parser.add_argument("--downlead", type=checks.downlead, metavar="NAME:METRES",
+                        help="the cable down the mast, its type and length, as "
+                        f"{cables.DEFAULT.key}:15: its loss at each channel beside the figures")
     parser.add_argument("--at", nargs="+", default=[], metavar="CHANNEL",
                         help="the channels of its band to give figures at (default the one "
                         "built for)")
@@ -266,10 +284,11 @@ def run(args, decks):
         raise nec.RunFailed(f"{nec2c} not found: install Debian's nec2c")
     if importlib.util.find_spec("matplotlib") is None:
         raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
-    antenna = plan.evaluate(decks, nec2c, design, args.variant, built.name, args.feed, at,
-                            args.velocity)
+    cable = checks.chosen_cable(args, args.feed)
+    antenna = plan.evaluate(decks, nec2c, design, args.variant, built.name, args.feed, at, cable)
+    antenna.lead(args.downlead, {c.name: serving.centre(c.name, c.mhz) for c in asked + [built]})
     staged = stopping.Staged(target)
-    write_sheet(antenna, staged.path, args.velocity, decks, nec2c, getattr(args, "jobs", None))
+    write_sheet(antenna, staged.path, decks, nec2c, getattr(args, "jobs", None))
     stopping.commit()
     print(f"{prog}: wrote {args.output}", file=sys.stderr)
     return 0

@@ -27,10 +27,10 @@ from pathlib import Path
 
 from designs.model import descriptor
 from designs.model import boom
+from designs.model import cables
 from designs.model import channels
 from designs.answer import checks
 from designs.model import conductor
-from designs.model import feeds
 from designs.model import folded
 from designs.model import ground
 from designs.answer import marked
@@ -161,8 +161,8 @@ PLAN_TERMS = "\n\n".join([
     EXIT_HELP,
 ]) + "\n"
 
-PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--height M] [--wire MM] [--velocity V] "
-              "[--optimise] CHANNEL...")
+PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--height M] [--wire MM] [--cable NAME] "
+              "[--velocity V] [--downlead NAME:METRES] [--optimise] CHANNEL...")
 
 
 def formatter(prog):
@@ -200,6 +200,9 @@ def run_marked(args, decks):
     kept = {} if args.decks else None
     antennas, names = marked.evaluate(decks, args.nec2c, args.jobs, args.channels,
                                       args.build_for, kept)
+    cable = args.cable or cables.DEFAULT
+    for a in antennas:
+        a.cut_from(cable)
     if args.decks:
         write_decks(args.decks, kept)
     sys.stdout.write(marked.csv_text(antennas, names) if args.csv else
@@ -223,7 +226,10 @@ def run_plan(args, decks):
     need_nec2c(args)
     log = (lambda line: print(line, file=sys.stderr)) if args.optimise else None
     answer = plan.make(decks, args.nec2c, args.jobs, wanted, all_channels, log, mounting)
-    built = plan_text.antennas(answer, decks, args.velocity)
+    built = plan_text.antennas(answer, decks, checks.chosen_cable(args))
+    centres = {c.name: serving.centre(c.name, c.mhz) for c in wanted}
+    for a in built:
+        a.lead(args.downlead, centres)
     if args.decks:
         kept = {}
         for i, a in enumerate(built, 1):
@@ -318,7 +324,25 @@ def add_marked(p):
                    help="also write the NEC-2 card decks run, one per design and channel built "
                    "for, into DIR (a modeller such as Debian's xnec2c reads them), "
                    + FOLDER_HELP)
+    p.add_argument("--cable", type=checks.cable, metavar="NAME", help=cable_help())
     p.add_argument("channels", nargs="*", metavar="CHANNEL", help="a channel marked")
+
+
+def cable_help():
+    return ("the cable the feeds' sections are cut from, every length printed cut for its "
+            "velocity factor: " + "; ".join(f"{c.key}, {c.name}, velocity {c.velocity:g}"
+                                            for c in cables.CABLES)
+            + f" (default {cables.DEFAULT.key}, the cable sold for TV downleads today). A "
+            "section of another impedance is cut from the table's cable of its impedance")
+
+
+def add_cable(group):
+    """--cable and --velocity, for every command that prints a length of cable."""
+    group.add_argument("--cable", type=checks.cable, metavar="NAME", help=cable_help())
+    group.add_argument("--velocity", type=checks.velocity, metavar="V",
+                       help="the velocity factor of the cable that --cable names, as measured, "
+                       f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default: the "
+                       "cable's own)")
 
 
 def add_plan(p):
@@ -335,10 +359,11 @@ def add_plan(p):
                       "is that wire (thinner than the gap between the closest elements; "
                       "default: the model's own wire)")
     feed = p.add_argument_group("the feed")
-    feed.add_argument("--velocity", type=checks.velocity, default=feeds.VELOCITY, metavar="V",
-                      help="the velocity factor of the cable a feed's section is cut from, "
-                      f"{checks.VELOCITY[0]:g} to {checks.VELOCITY[1]:g} (default "
-                      f"{feeds.VELOCITY:g}, solid polyethylene; foam about 0.8)")
+    add_cable(feed)
+    feed.add_argument("--downlead", type=checks.downlead, metavar="NAME:METRES",
+                      help="the cable down the mast to the receiver, its type and length, as "
+                      f"{cables.DEFAULT.key}:15: its loss at each channel is printed beside the "
+                      "figures (default: none named, no loss printed)")
     out = p.add_argument_group("the output")
     out.add_argument("--csv", action="store_true",
                      help="print CSV, with the header " + ",".join(plan_text.CSV_HEADER))
@@ -357,7 +382,8 @@ def subcommands():
     """(name, usage, description, add_arguments, run, epilog) of each command."""
     out = [("doc", "%(prog)s (--update DOC | --check DOC) [--plots DIR] [--tune]", __doc__,
             add_doc, run_doc, None),
-           ("marked", "%(prog)s [--csv] [--build-for CHANNEL] [--decks DIR] CHANNEL...",
+           ("marked", "%(prog)s [--csv] [--build-for CHANNEL] [--decks DIR] [--cable NAME] "
+            "CHANNEL...",
             MARKED_HELP, add_marked, run_marked, None),
            ("plan", PLAN_USAGE, PLAN_HELP, add_plan, run_plan, PLAN_TERMS)]
     # The build sheet, where its module is there: sheet.add_arguments(parser), sheet.run(args,

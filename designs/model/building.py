@@ -12,6 +12,7 @@ from designs.model import figures
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
 from designs.model import feeds
+from designs.model import cables
 from designs.engine import nec
 from designs.model import serving
 
@@ -133,23 +134,33 @@ def boom_text(antenna, size, spacing):
     return f"{along} {hang} A boom of wood or plastic: the model has none."
 
 
-def feed_text(antenna, velocity):
-    feed = antenna.feed
-    length = mm(feed.cable_mm(antenna.built_mhz, velocity))
+def feed_text(antenna):
+    feed, cable = antenna.feed, antenna.cable
     if feed.key == "direct":
         return ("The 75 Ω cable straight to the two terminals, the inner to one and the braid "
                 "to the other, through a 1:1 choke (ferrite sleeves over the cable at the feed "
                 "point) that keeps current off the outside of the braid.")
+    air = feed.cable_mm(antenna.built_mhz, 1)
+    cut = (f"{mm(antenna.cable_mm)} mm of {cable.name}, velocity factor {cable.velocity:g}, "
+           f"measured along the braid: {_waves(feed.waves)} in the cable, {mm(air)} mm in free "
+           "space times the velocity factor. "
+           + "".join(f"From {c.name} (velocity {c.velocity:g}) it would be "
+                     f"{mm(feed.cable_mm(antenna.built_mhz, c.velocity))} mm. "
+                     for c in cables.others(cable))
+           + f"From another {feed.ohms:g} Ω cable, {mm(air)} mm times its velocity factor.")
     if feed.key == "halfwave-loop":
-        return (f"A 4:1 balun of a half-wave loop: {length} mm of 75 Ω cable of velocity factor "
-                f"{velocity:g}, measured along the braid. The down cable's inner goes to one "
+        return (f"A 4:1 balun of a half-wave loop: {cut} The down cable's inner goes to one "
                 "terminal and to one end of the loop's inner, the loop's other end to the other "
                 "terminal; the three braids are bonded together. At the channel built for, the "
                 "cable sees a quarter of the feed point's impedance.")
-    return (f"A quarter wave of {feed.ohms:g} Ω cable of velocity factor {velocity:g}, {length} "
-            "mm measured along the braid, between the terminals and the 75 Ω down cable, with a "
-            "1:1 choke (ferrite sleeves) where the two meet. At the channel built for, the down "
-            f"cable sees {feed.ohms:g}² / Z of the feed point's impedance Z.")
+    return (f"A quarter wave of {feed.ohms:g} Ω cable between the terminals and the 75 Ω down "
+            f"cable: {cut} A 1:1 choke (ferrite sleeves) where the two meet. At the channel "
+            f"built for, the down cable sees {feed.ohms:g}² / Z of the feed point's impedance "
+            "Z.")
+
+
+def _waves(waves):
+    return {0.5: "half a wave", 0.25: "a quarter wave"}.get(waves, f"{waves:g} of a wave")
 
 
 def careful_text(antenna, letters):

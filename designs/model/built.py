@@ -3,6 +3,7 @@ plan prints, what the build sheet draws and what `marked --build-for` evaluates.
 
 from dataclasses import dataclass, field
 
+from designs.model import cables
 from designs.model import feeds
 
 
@@ -16,6 +17,7 @@ class ChannelFigures:
     lobe: str               # "forward", "backward" or "side"
     serves: bool
     impedance: complex = 0j  # the feed point's, at the channel's centre
+    downlead_db: float = None   # the downlead's loss at the channel's centre, where one is named
 
 
 @dataclass
@@ -31,10 +33,26 @@ class Antenna:
     wire_mm: float          # the conductor's diameter that the model assumed
     channels: list = field(default_factory=list)   # ChannelFigures, in channel order
     pattern: list = field(default_factory=list)    # (azimuth°, dBi) in the horizontal plane
-    velocity: float = feeds.VELOCITY                 # of the cable the feed's section is cut from
+    cable: cables.Cable = cables.DEFAULT             # the cable the feed's section is cut from
+    downlead: cables.Downlead = None                 # the cable down the mast, where named
     uncorrected: list = field(default_factory=list)  # A–E mm before a wire's correction, or empty
 
     @property
     def cable_mm(self):
         """The length of the feed's section of cable, mm (0: none)."""
-        return self.feed.cable_mm(self.built_mhz, self.velocity)
+        return self.feed.cable_mm(self.built_mhz, self.cable.velocity)
+
+    @property
+    def velocity(self):
+        return self.cable.velocity
+
+    def cut_from(self, chosen):
+        """The feed's section cut from the cable chosen, or, where that is of another
+        impedance, from the table's cable of the section's."""
+        self.cable = cables.for_section(self.feed.ohms, chosen) if self.feed.ohms else chosen
+
+    def lead(self, downlead, centres):
+        """The downlead's loss at each channel's centre (centres: channel name -> MHz)."""
+        self.downlead = downlead
+        for c in self.channels:
+            c.downlead_db = None if downlead is None else downlead.loss_db(centres[c.channel])

@@ -19,7 +19,6 @@ import math
 from dataclasses import dataclass
 
 CABLE = 75.0        # Ω, the cable down the mast
-VELOCITY = 0.66     # the velocity factor of solid polyethylene coax, the builder's usual cable
 C = 299_792.458     # mm × MHz: the speed of light
 
 
@@ -43,8 +42,9 @@ class Feed:
             return 1 / (1 / half + 1 / line_input(half, self.ohms, turn))
         return line_input(z, self.ohms, turn)
 
-    def cable_mm(self, built_mhz, velocity=VELOCITY):
-        """The section's length of cable in mm, or 0 where there is none."""
+    def cable_mm(self, built_mhz, velocity):
+        """The section's length of cable of that velocity factor in mm, or 0 where there is
+        none (cables.py gives each cable's)."""
         return self.waves * C / built_mhz * velocity
 
 

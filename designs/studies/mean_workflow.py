@@ -4,6 +4,7 @@ against each design built for that mean (as `marked` does), and the builder's pl
 channels is set beside it (as `plan` makes it)."""
 
 from designs.model import figures
+from designs.model import cables
 from designs.model import channels
 from designs.answer import marked
 from designs.studies import offchannel
@@ -71,7 +72,7 @@ def plan_table(runs, examples):
     for block, names in examples:
         wanted = [c for c in all_channels if c.name in names]
         answer = plan.make(runs.decks, runs.nec2c, runs.jobs, wanted, all_channels)
-        built = plan_text.antennas(answer, runs.decks, plan.feeds.VELOCITY)
+        built = plan_text.antennas(answer, runs.decks, cables.DEFAULT)
         shown = ", ".join(c.short for c in wanted)
         for i, (o, a) in enumerate(zip(sorted(answer.plan.options, key=lambda o: min(
                 [k for k, c in enumerate(wanted) if answer.plan.assigned.get(c.name) is o])),

@@ -76,8 +76,8 @@ complete() {
         completion "$work/root/usr/share/bash-completion/completions/antenna-designs" "$designs" "$@"
 }
 [ "$(complete ma)" = marked ] || fail "antenna-designs ma<Tab> gives \"$(complete ma)\", not marked"
-[ "$(complete --jobs 4 marked --c)" = --csv ] ||
-    fail "antenna-designs --jobs 4 marked --c<Tab> gives \"$(complete --jobs 4 marked --c)\", not --csv"
+[ "$(complete --jobs 4 marked --cs)" = --csv ] ||
+    fail "antenna-designs --jobs 4 marked --cs<Tab> gives \"$(complete --jobs 4 marked --cs)\", not --csv"
 [ "$(complete marked 2)" = "2 21 22 23 24 25 26 27 28 29" ] ||
     fail "antenna-designs marked 2<Tab> gives \"$(complete marked 2)\", not the channels from 2"
 

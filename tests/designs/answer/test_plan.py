@@ -57,6 +57,8 @@ BAD = [
     ("no channel at all", ["foo"]),
     ("a velocity factor no cable has", ["--velocity", "2", "21"]),
     ("an unknown option", ["--bogus", "21"]),
+    ("a cable not in the table", ["--cable", "rg-6", "21"]),
+    ("a downlead of 50 Ω", ["--downlead", "solid-50:10", "21"]),
     ("a mast below the ground", ["--height", "-1", "21"]),
     ("a height that is no number", ["--height", "x", "21"]),
     ("a mast higher than any tower", ["--height", "1e300", "21"]),
@@ -289,7 +291,41 @@ class Feeds(unittest.TestCase):
                               pattern=False)
             verdicts[feed] = a.channels[0].serves
         self.assertEqual(verdicts, {"direct": False, "halfwave-loop": True})
-        self.assertEqual(round(a.cable_mm), round(0.5 * 299792.458 / 623.25 * 0.66))
+        # Cut by default from foam TV cable, velocity factor 0.82.
+        self.assertEqual(round(a.cable_mm), round(0.5 * 299792.458 / 623.25 * 0.82))
+
+
+class Cable(unittest.TestCase):
+    def test_the_loop_is_cut_for_the_cable_named(self):
+        """The plan for 39, 40 and 41 builds the Волн. канал for TV-ch 38 (607.25 MHz). Its
+        wavelength is 299 792.458 / 607.25 = 493.69 mm, and the half-wave loop is half of it in
+        the cable: 246.84 mm × 0.66 = 162.9, 163 mm of solid PE; × 0.82 = 202.4, 202 mm of foam
+        (the default); × 0.70 = 172.8, 173 mm where the builder measured 0.70. The downlead, 20 m
+        of foam, at TV-ch 40's centre (626 MHz), between the catalogue's 4.5 dB/100 ft at 471 MHz
+        and 5.6 at 695 (14.8 and 18.4 dB/100 m): 14.8 × (626 / 471)^(ln(18.4 / 14.8) /
+        ln(695 / 471)) = 14.8 × 1.3291^0.5597 = 17.35 dB/100 m, 3.5 dB for 20 m."""
+        loop = (r"built for TV-ch 38 \(607.25 MHz\).*\n.*half-wave coax loop, (\d+) mm of "
+                r"(.+?), velocity factor ([\d.]+)(, the default cable)?\n")
+        for options, mm, kind, velocity, default in [
+                (["--cable", "solid-75"], 163, "solid-PE 75 Ω", "0.66", False),
+                (["--cable", "FOAM-75"], 202, "foam 75 Ω", "0.82", True),
+                ([], 202, "foam 75 Ω", "0.82", True),
+                (["--cable", "solid-75", "--velocity", "0.7"], 173, "solid-PE 75 Ω", "0.7",
+                 False)]:
+            with self.subTest(options):
+                done = run_plan(*options, "39", "40", "41")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                found = re.search(loop, done.stdout)
+                self.assertIsNotNone(found, done.stdout)
+                self.assertEqual((int(found.group(1)), found.group(3), bool(found.group(4))),
+                                 (mm, velocity, default), done.stdout)
+                self.assertTrue(found.group(2).startswith(kind), found.group(2))
+                self.assertNotIn("Downlead", done.stdout)
+        done = run_plan("--downlead", "foam-75:20", "39", "40", "41")
+        self.assertIn("downlead: 20 m of foam 75 Ω TV cable", done.stdout)
+        row = re.search(r"(?m)^  TV-ch 40 .* forward +(\d+\.\d) +yes$", done.stdout)
+        self.assertIsNotNone(row, done.stdout)
+        self.assertEqual(row.group(1), "3.5", done.stdout)
 
 
 class SiteCost(unittest.TestCase):

@@ -48,6 +48,8 @@ CASES = [
     ("Волн. канал", "TV-ch 31", ["--variant", "gain", "--feed", "halfwave-loop", "--velocity",
                                  "0.8", "--at", "24", "31", "45"],
      "TV-ch 31", "halfwave-loop", ["TV-ch 24", "TV-ch 31", "TV-ch 45"]),
+    ("yagi", "38", ["--cable", "solid-75", "--downlead", "foam-75:20"], "TV-ch 38",
+     "halfwave-loop", ["TV-ch 38"]),
     ("z-antenna", "3", ["--feed", "quarterwave-93"], "TV-ch 03", "quarterwave-93", ["TV-ch 03"]),
     # Sizes of a few millimetres, whose wire is given in tenths.
     ("quad3", "wifi-802.11a,n", ["--feed", "direct"], "WIFI-802.11a,n", "direct",
@@ -64,6 +66,9 @@ BAD = [
     ("a velocity factor over 1", ["quad3", "40", "--velocity", "1.5"]),
     ("a velocity factor of 0", ["quad3", "40", "--velocity", "0"]),
     ("a velocity factor that is no number", ["quad3", "40", "--velocity", "fast"]),
+    ("a cable not in the table", ["quad3", "40", "--cable", "rg-213"]),
+    ("a 50 Ω cable for the 4:1 loop", ["yagi", "40", "--feed", "halfwave-loop", "--cable",
+                                       "solid-50"]),
 ]
 
 
@@ -253,17 +258,38 @@ class Sheet(unittest.TestCase):
         feed = next(f for f in feeds.FEEDS if f.name == feed_name)
         if feed_key:
             self.assertEqual(feed.key, feed_key)
-        velocity = float(options[options.index("--velocity") + 1]) if "--velocity" in options \
-            else feeds.VELOCITY
+        # The cable each section is cut from, as its catalogue gives it: foam TV cable (0.82)
+        # unless --cable names solid PE (0.66); a quarter wave of 93 Ω from the air-spaced
+        # cable (0.84), of 50 Ω from solid PE (0.66); --velocity as the builder measured it.
+        named = options[options.index("--cable") + 1] if "--cable" in options else "foam-75"
+        velocity, kind = {"foam-75": (0.82, "foam 75 Ω"), "solid-75": (0.66, "solid-PE 75 Ω"),
+                          "air-93": (0.84, "air-spaced 93 Ω"),
+                          "solid-50": (0.66, "solid-PE 50 Ω")}[named]
+        if feed is feeds.QUARTERWAVE_93:
+            velocity, kind = 0.84, "air-spaced 93 Ω"
+        elif feed is feeds.QUARTERWAVE_50:
+            velocity, kind = 0.66, "solid-PE 50 Ω"
+        if "--velocity" in options:
+            velocity = float(options[options.index("--velocity") + 1])
         # Every feed but the direct one is a section of cable: a half or a quarter wave in it.
         if feed is not feeds.DIRECT:
             waves = 0.5 if feed is feeds.HALFWAVE_LOOP else 0.25
             length = waves * LIGHT / mhz * velocity
-            ohms = f"{feed.ohms:g} Ω cable of velocity factor {velocity:g}"
-            cable = re.search(rf"{NUMBER} mm of {ohms}|A quarter wave of {ohms}, {NUMBER} mm",
-                              flowing)
-            self.assertIsNotNone(cable, f"no length of {ohms}" + evidence)
-            self.near(cable.group(1) or cable.group(2), length, "the balun's cable")
+            cable = re.search(rf"{NUMBER} mm of ({kind} [^,]*), velocity factor {velocity:g}, "
+                              rf"measured along the braid: .*? {NUMBER} mm in free space", flowing)
+            self.assertIsNotNone(cable, f"no length of {kind} cable" + evidence)
+            self.near(cable.group(1), length, "the balun's cable")
+            self.near(cable.group(3), waves * LIGHT / mhz, "the section's electrical length")
+            if feed is feeds.HALFWAVE_LOOP:
+                # What the other 75 Ω cable of the table would need.
+                other, vf = ("foam", 0.82) if named == "solid-75" else ("solid-PE", 0.66)
+                found = re.search(rf"From {other} 75 Ω [^.]*\(velocity {vf:g}\) it would be "
+                                  rf"{NUMBER} mm", flowing)
+                self.assertIsNotNone(found, f"no length in {other} cable" + evidence)
+                self.near(found.group(1), waves * LIGHT / mhz * vf, f"the loop in {other}")
+        if "--downlead" in options:
+            lead = re.search(r"the downlead (\d+) m of foam 75 Ω", flowing)
+            self.assertIsNotNone(lead, "no downlead named" + evidence)
 
         evaluated = re.findall(r"(?m)^(\S+(?: \d\d)?)\s+(\d+(?:\.\d+)?)\s+\d+\.\d\d\s", layout)
         self.assertEqual([(c, float(f)) for c, f in evaluated],
