@@ -297,30 +297,35 @@ class Feeds(unittest.TestCase):
 
 class Cable(unittest.TestCase):
     def test_the_loop_is_cut_for_the_cable_named(self):
-        """The plan for 39, 40 and 41 builds the Волн. канал for TV-ch 38 (607.25 MHz). Its
-        wavelength is 299 792.458 / 607.25 = 493.69 mm, and the half-wave loop is half of it in
-        the cable: 246.84 mm × 0.66 = 162.9, 163 mm of solid PE; × 0.82 = 202.4, 202 mm of foam
-        (the default); × 0.70 = 172.8, 173 mm where the builder measured 0.70. The downlead, 20 m
+        """The window's own Волн. канал for TV-ch 40 (623.25 MHz), as marked gives it, is fed
+        through the half-wave loop. The wavelength is 299 792.458 / 623.25 = 481.02 mm, and the
+        loop is half of it in the cable: 240.51 mm × 0.66 = 158.7, 159 mm of solid PE; × 0.82 =
+        197.2, 197 mm of foam (the default); a velocity the builder measured is the sheet's test's.
+        The plan for 39, 40 and 41 is a 3-рамка through the quarter wave of 93 Ω cable,
+        which is cut from the air-spaced 93 Ω cable whatever --cable names. The downlead, 20 m
         of foam, at TV-ch 40's centre (626 MHz), between the catalogue's 4.5 dB/100 ft at 471 MHz
         and 5.6 at 695 (14.8 and 18.4 dB/100 m): 14.8 × (626 / 471)^(ln(18.4 / 14.8) /
         ln(695 / 471)) = 14.8 × 1.3291^0.5597 = 17.35 dB/100 m, 3.5 dB for 20 m."""
-        loop = (r"built for TV-ch 38 \(607.25 MHz\).*\n.*half-wave coax loop, (\d+) mm of "
-                r"(.+?), velocity factor ([\d.]+)(, the default cable)?\n")
+        loop = (r"Волн\. канал, built for TV-ch 40: .*?half-wave\s+coax\s+loop,\s+(\d+)\s+mm"
+                r"\s+of\s+(.+?),\s+velocity\s+factor\s+([\d.]+)(,\s+the\s+default\s+cable)?\n")
         for options, mm, kind, velocity, default in [
-                (["--cable", "solid-75"], 163, "solid-PE 75 Ω", "0.66", False),
-                (["--cable", "FOAM-75"], 202, "foam 75 Ω", "0.82", True),
-                ([], 202, "foam 75 Ω", "0.82", True),
-                (["--cable", "solid-75", "--velocity", "0.7"], 173, "solid-PE 75 Ω", "0.7",
-                 False)]:
+                (["--cable", "solid-75"], 159, "solid-PE 75 Ω", "0.66", False),
+                (["--cable", "FOAM-75"], 197, "foam 75 Ω", "0.82", True),
+                ([], 197, "foam 75 Ω", "0.82", True)]:
             with self.subTest(options):
-                done = run_plan(*options, "39", "40", "41")
+                done = subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
+                                       "marked", *options, "40"], capture_output=True, text=True)
                 self.assertEqual(done.returncode, 0, done.stderr)
-                found = re.search(loop, done.stdout)
+                found = re.search(loop, done.stdout, re.S)
                 self.assertIsNotNone(found, done.stdout)
                 self.assertEqual((int(found.group(1)), found.group(3), bool(found.group(4))),
                                  (mm, velocity, default), done.stdout)
-                self.assertTrue(found.group(2).startswith(kind), found.group(2))
-                self.assertNotIn("Downlead", done.stdout)
+                self.assertTrue(" ".join(found.group(2).split()).startswith(kind),
+                                found.group(2))
+                planned = run_plan(*options, "39", "40", "41")
+                self.assertRegex(planned.stdout, r"quarter wave of 93 Ω cable, \d+ mm of "
+                                 r"air-spaced 93 Ω cable \(RG-62 kind\), velocity factor 0\.84")
+                self.assertNotIn("Downlead", planned.stdout)
         done = run_plan("--downlead", "foam-75:20", "39", "40", "41")
         self.assertIn("downlead: 20 m of foam 75 Ω TV cable", done.stdout)
         row = re.search(r"(?m)^  TV-ch 40 .* forward +(\d+\.\d) +yes$", done.stdout)
