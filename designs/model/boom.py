@@ -3,7 +3,6 @@ ones, and how much longer they must be cut there; the quads' loops hung from a m
 against an insulating one; the Z-АНТЕНА beside a vertical metal mast, and how close the mast
 may be."""
 
-import concurrent.futures
 from dataclasses import dataclass
 
 from designs.model import conductor
@@ -39,13 +38,13 @@ class Through:
     corrected: nec.Result = None
 
 
-def lengthen(decks, nec2c, channel, boom, target):
+def lengthen(engine, channel, boom, target):
     """The lengthening of the rods (one for both) and of the folded dipole, in mm, that brings
     the Волн. канал through a metal boom back to target's feed impedance, by least squares."""
     from scipy.optimize import least_squares
 
-    pos = conductor.position(decks, channel)
-    sizes = decks.sizes("yagi", channel)
+    pos = engine.position(channel)
+    sizes = engine.decks.sizes("yagi", channel)
     mounting = {"boom": "metal", "boom_diameter": boom}
 
     # The unknowns are OFFSET + mm, so that least squares' relative steps of the unknowns are
@@ -58,7 +57,7 @@ def lengthen(decks, nec2c, channel, boom, target):
         for letter in RODS:
             longer["ABCDE".index(letter)] += x[0] - offset
         longer["ABCDE".index(FED)] += x[1] - offset
-        return conductor.run(decks, nec2c, "yagi", pos, longer, mounting)
+        return conductor.run(engine, "yagi", pos, longer, mounting)
 
     def residuals(x):
         z = built(x).impedance
@@ -69,54 +68,52 @@ def lengthen(decks, nec2c, channel, boom, target):
     return fit.x[0] - offset, fit.x[1] - offset, built(fit.x)
 
 
-def through_boom(decks, nec2c, jobs):
+def through_boom(engine):
+    """The Волн. канал at CHANNELS through each of BOOMS: [Through]."""
     items = [(channel, boom) for channel in CHANNELS for boom in BOOMS]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         channel, boom = item
-        sizes = decks.sizes("yagi", channel)
-        insulated = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
+        sizes = engine.decks.sizes("yagi", channel)
+        insulated = conductor.run(engine, "yagi", pos[channel], sizes,
                                   {"boom": "insulated", "boom_diameter": boom})
-        metal = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
+        metal = conductor.run(engine, "yagi", pos[channel], sizes,
                               {"boom": "metal", "boom_diameter": boom})
-        t = Through(channel, boom, conductor.wavelength(decks, channel), insulated, metal)
-        t.rods, t.fed, t.corrected = lengthen(decks, nec2c, channel, boom, insulated)
+        t = Through(channel, boom, engine.wavelength(channel), insulated, metal)
+        t.rods, t.fed, t.corrected = lengthen(engine, channel, boom, insulated)
         return t
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, items))
+    return engine.each(run, items)
 
 
-def loops(decks, nec2c, jobs):
+def loops(engine):
     """The quads at CHANNELS with their loops hung from a metal boom of each of BOOMS, and from an
     insulating one (the boom left out): {(design, channel, boom or 0): result}."""
     items = [(key, channel, boom) for key in ("quad3", "quad2") for channel in CHANNELS
              for boom in [0] + BOOMS]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         key, channel, boom = item
         mounting = {"boom": "metal", "boom_diameter": boom} if boom else None
-        return conductor.run(decks, nec2c, key, pos[channel], decks.sizes(key, channel),
+        return conductor.run(engine, key, pos[channel], engine.decks.sizes(key, channel),
                              mounting)
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(items, pool.map(run, items)))
+    return dict(zip(items, engine.each(run, items)))
 
 
-def mast(decks, nec2c, jobs):
+def mast(engine):
     """The Z-АНТЕНА at CHANNELS beside a vertical metal mast at each of MAST_DISTANCES from its
     side corner, and with none (distance 0): {(channel, distance): (mm, result)}."""
     items = [(channel, d) for channel in CHANNELS for d in [0] + MAST_DISTANCES]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         channel, d = item
-        mm = round(d * conductor.wavelength(decks, channel) * 1000)
-        r = conductor.run(decks, nec2c, "z-antenna", pos[channel],
-                          decks.sizes("z-antenna", channel), {"mast": mm} if mm else None)
+        mm = round(d * engine.wavelength(channel) * 1000)
+        r = conductor.run(engine, "z-antenna", pos[channel],
+                          engine.decks.sizes("z-antenna", channel), {"mast": mm} if mm else None)
         return mm, r
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(items, pool.map(run, items)))
+    return dict(zip(items, engine.each(run, items)))
 
 
 def through_table(rows):
@@ -182,7 +179,6 @@ def blocks(through, loop_results, mast_results, pages):
     return out
 
 
-def doc(decks, nec2c, jobs):
+def doc(engine):
     """The generated blocks of the document's sections on the boom and the mast."""
-    return blocks(through_boom(decks, nec2c, jobs), loops(decks, nec2c, jobs),
-                  mast(decks, nec2c, jobs), decks.pages())
+    return blocks(through_boom(engine), loops(engine), mast(engine), engine.decks.pages())

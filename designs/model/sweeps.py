@@ -1,7 +1,6 @@
 """The simulations: every design at every channel as nec_decks builds it, the variants of one
 factor, and one design built for one channel run at other frequencies."""
 
-import concurrent.futures
 import csv
 import tempfile
 from dataclasses import dataclass
@@ -41,20 +40,20 @@ def is_tv(case):
     return case.channel.startswith("TV-ch ")
 
 
-def simulate(decks, nec2c, jobs, factor=1):
-    """Every design at every channel, as nec_decks builds them, with its segments times factor."""
+def simulate(engine, factor=1):
+    """Every design at every channel, as nec_decks builds them, with its segments times factor:
+    [Case]."""
     with tempfile.TemporaryDirectory() as tmp:
-        decks.designs(tmp, factor)
+        engine.decks.designs(tmp, factor)
         with open(Path(tmp) / "index.tsv", newline="") as f:
             rows = list(csv.DictReader(f, delimiter="\t"))
         cases = [Case(r["deck"], r["design"], r["caption"], int(r["position"]), r["channel"],
                       float(r["frequency"]), [int(r[x]) for x in "ABCDE"],
                       float(r["diameter"]), int(r["segments"]), float(r["segments_per_wave"]))
                  for r in rows]
-        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-            for case, solutions in zip(cases, pool.map(
-                    lambda c: nec.run_nec2c(Path(tmp) / c.deck, nec2c), cases)):
-                case.result = nec.result(solutions)
+        for case, result in zip(cases, engine.each(
+                lambda c: engine.result((Path(tmp) / c.deck).read_text()), cases)):
+            case.result = result
     return cases
 
 
@@ -65,39 +64,39 @@ def by_design(cases):
     return designs
 
 
-def run_at(decks, nec2c, design, channel, ratios, factors=None, lean=False, keep=None):
+def run_at(engine, design, channel, ratios, factors=None, lean=False, keep=None):
     """The design built for channel (with factors replacing the program's, if given), run at each
     of ratios times the channel's frequency in one nec2c run: one result per ratio. With lean,
     the half sphere on one side of the boom alone (enough for every figure but the horizontal
     pattern); keep: a file the deck is also written to."""
-    deck = decks.deck(design, channel, factors, ratios, lean)
+    deck = engine.decks.deck(design, channel, factors, ratios, lean)
     if keep:
         Path(keep).write_text(deck)
-    return nec.results_at(nec.run_deck_text(deck, nec2c), len(ratios))
+    return nec.results_at(engine.solve(deck), len(ratios))
 
 
-def run_points(decks, nec2c, design, channel, ratios, factors=None, lean=True, keep=None,
+def run_points(engine, design, channel, ratios, factors=None, lean=True, keep=None,
                mounting=None):
     """The design built for channel, run at each of ratios times its frequency in one nec2c run,
     built and mounted as mounting says (nec.Decks.deck): one serving.Point per ratio, read from
     the horizontal plane in free space or, with a height, from the elevation cuts over the
     ground."""
-    deck = decks.deck(design, channel, factors, ratios, lean, mounting)
+    deck = engine.decks.deck(design, channel, factors, ratios, lean, mounting)
     if keep:
         Path(keep).write_text(deck)
-    solutions = nec.run_deck_text(deck, nec2c)
+    solutions = engine.solve(deck)
     if (mounting or {}).get("height"):
         return [serving.ground_point(design, s.frequency, ground.elevation(s))
                 for s in solutions[:len(ratios)]]
     return [serving.point(r) for r in nec.results_at(solutions, len(ratios))]
 
 
-def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, keep=None,
+def run_channels(engine, design, built, marked, factors=None, lean=True, keep=None,
                  mounting=None):
     """The design built for the Channel built, run at every point of each of the Channels
     marked, in one nec2c run: {channel name: [serving.Point]}."""
     ratios = [mhz / built.mhz for c in marked for mhz in c.points()]
-    points = iter(run_points(decks, nec2c, design, built.name, ratios, factors, lean, keep,
+    points = iter(run_points(engine, design, built.name, ratios, factors, lean, keep,
                              mounting))
     return {c.name: [next(points) for _ in c.points()] for c in marked}
 
@@ -111,7 +110,7 @@ class Variant:
     result: nec.Result
 
 
-def variants(cases, decks, nec2c, jobs):
+def variants(cases, engine):
     """Each of VARIANTS at PATTERN_CHANNEL, sized and built by nec_decks."""
     designs = by_design(cases)
 
@@ -119,8 +118,7 @@ def variants(cases, decks, nec2c, jobs):
         key, letter, factor = item
         base = next(c for c in designs[key] if c.channel == PATTERN_CHANNEL)
         override = {letter: factor}
-        deck = decks.deck(key, base.channel, override)
-        return Variant(base, letter, factor, decks.sizes(key, base.channel, override),
-                       nec.result(nec.run_deck_text(deck, nec2c)))
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, VARIANTS))
+        deck = engine.decks.deck(key, base.channel, override)
+        return Variant(base, letter, factor, engine.decks.sizes(key, base.channel, override),
+                       engine.result(deck))
+    return engine.each(run, VARIANTS)

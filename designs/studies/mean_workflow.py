@@ -69,8 +69,8 @@ def plan_table(runs, examples):
     all_channels = runs.channels
     for block, names in examples:
         wanted = [c for c in all_channels if c.name in names]
-        answer = plan.make(runs.decks, runs.nec2c, runs.jobs, wanted, all_channels)
-        built = plan_text.antennas(answer, runs.decks, plan.feeds.VELOCITY)
+        answer = plan.make(runs.engine, wanted, all_channels)
+        built = plan_text.antennas(answer, runs.engine, plan.feeds.VELOCITY)
         shown = ", ".join(c.short for c in wanted)
         for i, (o, a) in enumerate(zip(sorted(answer.plan.options, key=lambda o: min(
                 [k for k, c in enumerate(wanted) if answer.plan.assigned.get(c.name) is o])),
@@ -139,7 +139,7 @@ def rule_table(found, all_channels, sweeps, captions):
 def blocks(runs, sweeps):
     out = {}
     for block, names in EXAMPLES:
-        antennas, _ = marked.evaluate(runs.decks, runs.nec2c, runs.jobs, names)
+        antennas, _ = marked.evaluate(runs.engine, names)
         out[block] = example_table(antennas)
     out["mean advice"] = plan_table(runs, EXAMPLES)
     out["mean rule"] = rule_table(spans(sweeps), runs.channels, sweeps, runs.captions)

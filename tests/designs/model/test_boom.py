@@ -11,6 +11,7 @@ import unittest
 from designs.model import boom
 from designs.model import conductor
 from designs.engine import nec
+from designs.engine.engine import Engine
 import nec_tests
 
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
@@ -19,15 +20,16 @@ DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
 class Through(unittest.TestCase):
     def test_an_element_through_a_metal_boom_must_be_longer(self):
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
         for channel in boom.CHANNELS:
-            pos = conductor.position(decks, channel)
+            pos = engine.position(channel)
             sizes = decks.sizes("yagi", channel)
             longer = []
             for diameter in boom.BOOMS:
-                insulated = conductor.run(decks, NEC2C, "yagi", pos, sizes,
+                insulated = conductor.run(engine, "yagi", pos, sizes,
                                           {"boom": "insulated", "boom_diameter": diameter})
-                rods, fed, corrected = boom.lengthen(decks, NEC2C, channel, diameter, insulated)
-                bd = diameter / 1000 / conductor.wavelength(decks, channel)
+                rods, fed, corrected = boom.lengthen(engine, channel, diameter, insulated)
+                bd = diameter / 1000 / engine.wavelength(channel)
                 print(f"{channel}, {diameter} mm boom: rods {rods:+.2f} mm, folded dipole "
                       f"{fed:+.2f} mm; published {boom.published_correction(bd) * diameter:.2f} "
                       f"mm; Z {insulated.impedance} insulated, {corrected.impedance} corrected")
