@@ -56,9 +56,9 @@ def changes(cases, engine):
                                  [serving.sweep_points(case.result, case.channel)])
         for i, letter in enumerate("ABCDE"):
             if case.sizes[i]:
-                for label, change in CHANGES:
+                for label, cut in CHANGES:
                     sizes = list(case.sizes)
-                    sizes[i] = round(change(sizes[i]), 2)
+                    sizes[i] = round(cut(sizes[i]), 2)
                     runs.append((case, letter, label, sizes, feed))
 
     def run(item):

@@ -91,7 +91,8 @@ class Reading(unittest.TestCase):
                  (50 + 25j, 60 + 10j, 1.3877)]
         for z0, z, want in cases:
             with self.subTest(f"{z} against {z0}"):
-                row = ground.Row("quad3", "3-рамка", "TV-ch 40", types.SimpleNamespace(impedance=z0),
+                row = ground.Row("quad3", "3-рамка", "TV-ch 40",
+                                 types.SimpleNamespace(impedance=z0),
                                  {3: ground.Elevation(z, [], [])})
                 self.assertAlmostEqual(row.ground_swr(3), want, delta=5e-4,
                                        msg=f"SWR of {z} against {z0}")
