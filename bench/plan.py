@@ -99,6 +99,7 @@ def main():
               f"{min(plans):5.2f} / {statistics.median(plans):5.2f}  "
               f"{min(alone):6.2f} / {statistics.median(alone):5.2f}  "
               f"{statistics.median(plans) / statistics.median(alone):5.1f}")
+    engine.close()
 
 
 if __name__ == "__main__":

@@ -257,7 +257,7 @@ def run(args, engine):
     matplotlib is missing or nec2c fails; the PDF staged and committed (stopping.py)."""
     prog = getattr(args, "prog", "sheet")
     nec2c = engine.nec2c
-    design = checks.design(engine.decks, args.design)
+    design = checks.design(engine, args.design)
     table = channels.table(engine)
     built = channels.find(table, args.channel)
     typed = {channels.find(table, c, "--at").name: c for c in args.at}

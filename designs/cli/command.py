@@ -217,7 +217,7 @@ def run_plan(args, engine):
     all_channels = channels.table(engine)
     wanted = channels.parse(engine, args.channels, all_channels)
     if args.wire is not None:
-        checks.wire_fits(decks, args.wire, max(wanted, key=lambda c: c.mhz))
+        checks.wire_fits(engine, args.wire, max(wanted, key=lambda c: c.mhz))
     if args.decks:
         checks.output_folder(args.decks, "--decks")
     need_nec2c(args)
@@ -262,7 +262,7 @@ def run_doc(args, engine):
     cases = sweeps.simulate(engine)
     doubled = sweeps.simulate(engine, 2)
     variants = sweeps.variants(cases, engine)
-    new = tables.blocks(cases, doubled, variants, engine.decks)
+    new = tables.blocks(cases, doubled, variants, engine)
     runs = offchannel.Runs(engine, cases)
     off = offchannel.run_sweeps(runs)
     new.update(offchannel.blocks(off))
