@@ -274,7 +274,8 @@ def run_doc(args, engine):
     # or beside a mast, and its feed point.
     on_mast = ground.study(engine)
     new.update(ground.blocks(on_mast))
-    new.update(conductor.blocks(conductor.study(engine), conductor.published_table(engine)))
+    new.update(conductor.blocks(conductor.study(engine),
+                                conductor.published_table(conductor.published_loops(engine))))
     new.update(boom.doc(engine))
     new.update(folded.doc(engine))
     if args.plots:

@@ -112,15 +112,23 @@ CEBIK_LOOPS = [(28.5, 1043), (146, 1065)]
 FEET = 0.3048
 
 
-def published_table(engine):
+def published_loops(engine):
+    """The textbook loop at each of CEBIK_LOOPS: (MHz, its wire in wavelengths, the published
+    resonant perimeter and the model's, in wavelengths)."""
+    out = []
+    for mhz, k in CEBIK_LOOPS:
+        wave = LIGHT_SPEED / mhz
+        out.append((mhz, CEBIK_WIRE / wave, k / mhz * FEET / wave,
+                    resonant_perimeter(engine, CEBIK_WIRE / wave)))
+    return out
+
+
+def published_table(loops):
     """The textbook loop's resonant perimeter beside the published one, at the same wire."""
     lines = ["| MHz | Wire, λ | Resonant perimeter, λ: published | model | Differ |",
              "|---|---|---|---|---|"]
-    for mhz, k in CEBIK_LOOPS:
-        wave = LIGHT_SPEED / mhz
-        published = k / mhz * FEET / wave
-        model = resonant_perimeter(engine, CEBIK_WIRE / wave)
-        lines.append(f"| {mhz:g} | {CEBIK_WIRE / wave:.5f} | {published:.4f} | {model:.4f} | "
+    for mhz, wire, published, model in loops:
+        lines.append(f"| {mhz:g} | {wire:.5f} | {published:.4f} | {model:.4f} | "
                      f"{signed(100 * (model / published - 1), 2)} % |")
     return lines
 

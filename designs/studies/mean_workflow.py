@@ -61,16 +61,25 @@ def example_table(antennas):
     return lines
 
 
-def plan_table(runs, examples):
-    """For each example, the plan: each antenna, the channels it serves best, the worst realized
-    gain there."""
-    lines = ["| Marked | Antenna | Design | Variant | Built for | Feed | Serves best | "
-             "Worst realized gain, dBi |", "|---|---|---|---|---|---|---|---|"]
+def plans(runs, examples):
+    """For each example, the builder's plan: [(the Channels marked, plan.Answer, its
+    built.Antennas)]."""
     all_channels = runs.channels
+    out = []
     for block, names in examples:
         wanted = [c for c in all_channels if c.name in names]
         answer = plan.make(runs.engine, wanted, all_channels)
-        built = plan_text.antennas(answer, runs.engine, plan.feeds.VELOCITY)
+        out.append((wanted, answer, plan_text.antennas(answer, runs.engine,
+                                                       plan.feeds.VELOCITY)))
+    return out
+
+
+def plan_table(planned):
+    """For each plan of plans(), each antenna, the channels it serves best, the worst realized
+    gain there."""
+    lines = ["| Marked | Antenna | Design | Variant | Built for | Feed | Serves best | "
+             "Worst realized gain, dBi |", "|---|---|---|---|---|---|---|---|"]
+    for wanted, answer, built in planned:
         shown = ", ".join(c.short for c in wanted)
         for i, (o, a) in enumerate(zip(sorted(answer.plan.options, key=lambda o: min(
                 [k for k, c in enumerate(wanted) if answer.plan.assigned.get(c.name) is o])),
@@ -141,6 +150,6 @@ def blocks(runs, sweeps):
     for block, names in EXAMPLES:
         antennas, _ = marked.evaluate(runs.engine, names)
         out[block] = example_table(antennas)
-    out["mean advice"] = plan_table(runs, EXAMPLES)
+    out["mean advice"] = plan_table(plans(runs, EXAMPLES))
     out["mean rule"] = rule_table(spans(sweeps), runs.channels, sweeps, runs.captions)
     return out
