@@ -27,6 +27,7 @@ sys.path.insert(0, str(ROOT))
 from designs.model import channels  # noqa: E402
 from designs.engine import nec  # noqa: E402
 from designs.answer import plan  # noqa: E402
+from designs.engine.engine import Engine  # noqa: E402
 
 SITES = [["24", "31", "45"],
          ["22", "25", "30", "34", "41", "47"],
@@ -81,14 +82,15 @@ def main():
         sys.exit("nec2c not found: install Debian's nec2c")
     cmd, tool = command()
     decks = nec.Decks(tool)
-    all_channels = channels.table(decks)
+    engine = Engine(decks, "nec2c", args.jobs)
+    all_channels = channels.table(engine)
     print(f"plan: {' '.join(cmd[:1] if 'antenna-designs' in cmd[0] else cmd[2:3])}, "
           f"{args.jobs} processes, best and median of {args.repeat}, after one warm-up run")
     print(f"{'channels':>8}  {'runs':>4}  {'freqs':>5}  {'plan, s':>13}  {'nec2c alone, s':>14}  "
           f"{'ratio':>5}")
     for site in SITES:
-        marked = channels.parse(decks, site, all_channels)
-        runs = plan.make(decks, "nec2c", args.jobs, marked, all_channels).runs
+        marked = channels.parse(engine, site, all_channels)
+        runs = plan.make(engine, marked, all_channels).runs
         timed(cmd + ["--csv", *site])
         plans = [timed(cmd + ["--csv", *site]) for _ in range(args.repeat)]
         alone = [bare(decks, runs, args.jobs) for _ in range(args.repeat)]
@@ -97,6 +99,7 @@ def main():
               f"{min(plans):5.2f} / {statistics.median(plans):5.2f}  "
               f"{min(alone):6.2f} / {statistics.median(alone):5.2f}  "
               f"{statistics.median(plans) / statistics.median(alone):5.1f}")
+    engine.close()
 
 
 if __name__ == "__main__":

@@ -136,7 +136,7 @@ def variant(text):
     return text.lower()
 
 
-def design(decks, text):
+def design(engine, text):
     """The design's key (nec_decks'), from its key or its page's caption in any case."""
     pages = descriptor.pages()
     for key, caption in pages:
@@ -146,22 +146,22 @@ def design(decks, text):
                    + ", or the page's caption: " + ", ".join(c for _, c in pages))
 
 
-def closest_elements(decks, channel):
+def closest_elements(engine, channel):
     """The least gap, mm, between two elements along the boom of any design and variant built
     for the channel (a name): what the boom's letters size."""
     gaps = []
     for key, _ in descriptor.pages():
         boom = [LETTERS.index(x) for x in descriptor.of(key).boom]
         for v in plan_search.variants(key):
-            sizes = decks.sizes(key, channel, v.as_dict())
+            sizes = engine.decks.sizes(key, channel, v.as_dict())
             gaps += [sizes[i] for i in boom if sizes[i]]
     return min(gaps)
 
 
-def wire_fits(decks, mm, channel):
+def wire_fits(engine, mm, channel):
     """BadInput where a wire mm across would join the closest elements of every design built for
     the Channel, the highest marked."""
-    gap = closest_elements(decks, channel.name)
+    gap = closest_elements(engine, channel.name)
     if mm >= gap:
         raise BadInput(f"--wire {mm:g}: the closest elements of the designs built for "
                        f"{channel.name} are {gap} mm apart along the boom, and a conductor as "

@@ -2,7 +2,6 @@
 mean channel of each band as the window's grids take it (or for one channel the builder names),
 fed through the feed that serves best, and run across every channel marked in that band."""
 
-import concurrent.futures
 import csv
 import io
 import textwrap
@@ -20,13 +19,14 @@ CSV_HEADER = ["design", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm", "e_
               "x_ohm"]
 
 
-def evaluate(decks, nec2c, jobs, args, build_for=None, kept=None):
+def evaluate(engine, args, build_for=None, kept=None):
     """The built.Antennas, design by design in the order of the pages and band by band, each with
     its figures at the marked channels of its band (all of them, built for one channel, which
     must be of their band). With kept (a dict), each deck run is kept there under its file
     name."""
-    all_channels = channels.table(decks)
-    marked = channels.parse(decks, args, all_channels)
+    decks = engine.decks
+    all_channels = channels.table(engine)
+    marked = channels.parse(engine, args, all_channels)
     names = {c.name: c for c in all_channels}
     if build_for is not None:
         built = channels.find(all_channels, build_for, "--build-for", tv_only=True)
@@ -44,10 +44,9 @@ def evaluate(decks, nec2c, jobs, args, build_for=None, kept=None):
             ratios = [m / b.mhz for c in chans for m in c.points()]
             kept[f"{design}-{b.name.replace(' ', '')}.nec"] = decks.deck(design, b.name,
                                                                          at=ratios)
-        return plan.evaluate(decks, nec2c, design, plan.PROGRAM, b.name, None,
+        return plan.evaluate(engine, design, plan.PROGRAM, b.name, None,
                              [c.name for c in chans], pattern=False)
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, runs)), names
+    return engine.each(run, runs), names
 
 
 def sizes_cells(a):

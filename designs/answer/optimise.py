@@ -6,7 +6,6 @@ the band, and then the most worst-case realized gain. Every point it tries is a 
 antenna across every marked channel, through each feed.
 """
 
-import concurrent.futures
 import time
 
 from designs.model import feeds
@@ -29,8 +28,8 @@ UNMET = 10.0
 class SiteCost:
     """The cost of a point: picklable, so that the runs spread over processes."""
 
-    def __init__(self, decks, nec2c, design, built, marked):
-        self.decks, self.nec2c, self.design, self.built = decks, nec2c, design, built
+    def __init__(self, engine, design, built, marked):
+        self.engine, self.design, self.built = engine, design, built
         self.marked = tuple(marked)
         self.letters = list(tuned.BOUNDS[design])
 
@@ -38,7 +37,7 @@ class SiteCost:
         return dict(zip(self.letters, (round(float(v), 4) for v in x)))
 
     def __call__(self, x):
-        found = sweeps.run_channels(self.decks, self.nec2c, self.design, self.built, self.marked,
+        found = sweeps.run_channels(self.engine, self.design, self.built, self.marked,
                                     self.factors(x))
         best = float("inf")
         for feed in feeds.FEEDS:
@@ -51,21 +50,20 @@ class SiteCost:
         return best
 
 
-def optimise(decks, nec2c, jobs, designs, built, marked, log):
+def optimise(engine, designs, built, marked, log):
     """{design: factors} that differential evolution finds for the marked Channels of one band,
     each design built for the Channel built."""
     from scipy.optimize import differential_evolution
 
     out = {}
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        for design in designs:
-            start = time.perf_counter()
-            cost = SiteCost(decks, nec2c, design, built, marked)
-            found = differential_evolution(
-                cost, [tuned.BOUNDS[design][x] for x in cost.letters], seed=SEED,
-                popsize=POPULATION, maxiter=GENERATIONS, tol=0, polish=False,
-                init="latinhypercube", updating="deferred", workers=pool.map)
-            out[design] = cost.factors(found.x)
-            log(f"optimised {design} built for {built.name}: {found.nfev} runs, cost "
-                f"{found.fun:.2f}, {time.perf_counter() - start:.0f} s")
+    for design in designs:
+        start = time.perf_counter()
+        cost = SiteCost(engine, design, built, marked)
+        found = differential_evolution(
+            cost, [tuned.BOUNDS[design][x] for x in cost.letters], seed=SEED,
+            popsize=POPULATION, maxiter=GENERATIONS, tol=0, polish=False,
+            init="latinhypercube", updating="deferred", workers=engine.pool.map)
+        out[design] = cost.factors(found.x)
+        log(f"optimised {design} built for {built.name}: {found.nfev} runs, cost "
+            f"{found.fun:.2f}, {time.perf_counter() - start:.0f} s")
     return out

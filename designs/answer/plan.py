@@ -4,7 +4,6 @@ through any of the feeds. plan_search.py finds it; every figure it prints is a n
 antenna at the channel.
 """
 
-import concurrent.futures
 import math
 from dataclasses import dataclass, field
 
@@ -33,14 +32,14 @@ class Mounting:
     height: float = None
     wire: float = None
 
-    def of(self, decks, design, channel):
+    def of(self, engine, design, channel):
         """nec.Decks.deck's mounting for the design built for the channel (a name)."""
-        out = {} if self.wire is None else conductor.built_in(decks, design, channel, self.wire)
+        out = {} if self.wire is None else conductor.built_in(engine, design, channel, self.wire)
         if self.height is not None:
             out["height"] = self.height
         return out or None
 
-    def corrections(self, decks, nec2c, jobs, designs, channel, model_wire):
+    def corrections(self, engine, designs, channel, model_wire):
         """With a wire, each design's correction for it, found at channel (a name) by
         conductor.corrected_factors: {design: {letter: (program factor, corrected factor)}},
         a letter it cannot correct (None) left out; {} without one, and where the wire is the
@@ -50,11 +49,10 @@ class Mounting:
             return {}
 
         def find(design):
-            program = decks.factors(design)
-            found = conductor.corrected_factors(decks, nec2c, design, channel, self.wire)
+            program = engine.decks.factors(design)
+            found = conductor.corrected_factors(engine, design, channel, self.wire)
             return {k: (program[LETTERS.index(k)], v) for k, v in found.items()}
-        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-            return dict(zip(designs, pool.map(find, designs)))
+        return dict(zip(designs, engine.each(find, designs)))
 
 
 def usable(correction):
@@ -192,7 +190,7 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
     return None, unservable
 
 
-def tuned_for_site(runner, decks, nec2c, jobs, designs, chans, band_all, found, log):
+def tuned_for_site(runner, engine, designs, chans, band_all, found, log):
     """With --optimise: where the band's plan takes more than one antenna or gives less than
     optimise.LOW_GAIN, each design tuned for the site; a plan of one of them where it serves every
     channel and beats found. (the Plan, the Channel built for, {design: factors}) or None."""
@@ -200,7 +198,7 @@ def tuned_for_site(runner, decks, nec2c, jobs, designs, chans, band_all, found, 
         return None
     middle = math.sqrt(chans[0].mhz * chans[-1].mhz)
     b = min(band_all, key=lambda c: abs(math.log(c.mhz / middle)))
-    factors = optimise.optimise(decks, nec2c, jobs, designs, b, chans, log)
+    factors = optimise.optimise(engine, designs, b, chans, log)
     tried = [Candidate(d, Variant("optimised", tuple(sorted(f.items()))), b)
              for d, f in factors.items()]
     runner.run([(c, tuple(chans)) for c in tried])
@@ -215,84 +213,82 @@ def tuned_for_site(runner, decks, nec2c, jobs, designs, chans, band_all, found, 
     return best, b, factors
 
 
-def unbuildable(decks, designs, channel, mounting):
+def unbuildable(engine, designs, channel, mounting):
     """{design: why, in nec_decks' words} of the designs that cannot be built for the Channel as
     mounting says: one that would reach the ground from the mast, or whose wire is too thick for
     it."""
     out = {}
     for d in designs:
         try:
-            decks.deck(d, channel.name, lean=True, mounting=mounting.of(decks, d, channel.name))
+            engine.decks.deck(d, channel.name, lean=True,
+                              mounting=mounting.of(engine, d, channel.name))
         except nec.DecksError as e:
             out[d] = str(e).removeprefix("nec_decks: ")
     return out
 
 
-def make(decks, nec2c, jobs, marked, all_channels, optimise_log=None, mounting=Mounting()):
+def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
     """The Answer for the marked Channels, every antenna mounted and built as mounting says (its
     wire's correction found at the band's mean channel); with optimise_log (a function that takes
     a line of progress), also the antennas tuned for the site. A design that cannot be built for
     a band's mean channel so is left out of that band's plan (Answer.excluded)."""
     captions = dict(descriptor.pages())
-    means = decks.mean([c.name for c in marked])
+    means = engine.decks.mean([c.name for c in marked])
     names = {c.name: c for c in all_channels}
     by_band = bands_of(marked)
     excluded = {band: (names[means[band]],
-                       unbuildable(decks, list(captions), names[means[band]], mounting))
+                       unbuildable(engine, list(captions), names[means[band]], mounting))
                 for band in by_band}
     usable_designs = {band: [d for d in captions if d not in excluded[band][1]]
                       for band in by_band}
-    runner = Runner(decks, nec2c, jobs, lambda d, c: mounting.of(decks, d, c))
-    try:
-        corrections, model_wires = {}, {}
-        for band in by_band:
-            # The model's wire is the band's, whichever design is built there.
-            model_wires[band] = conductor.model_wire(decks, next(iter(captions)), means[band])
-            found = mounting.corrections(decks, nec2c, jobs, usable_designs[band], means[band],
-                                         model_wires[band])
-            if found:
-                corrections[band] = (names[means[band]], found)
-        window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
-                       for band in by_band for d in usable_designs[band]]
-        runner.start(window_runs)
-        chosen, unservable, optimised = [], {}, {}
-        for band, chans in by_band.items():
-            band_all = [c for c in all_channels if c.band == band]
-            designs = usable_designs[band]
-            p, why = band_plan(runner, designs, chans, band_all, captions,
-                               corrections.get(band, (None, {}))[1])
-            if optimise_log and designs and any(c.name not in why for c in chans):
-                tuned = tuned_for_site(runner, decks, nec2c, jobs, designs,
-                                       [c for c in chans if c.name not in why], band_all, p,
-                                       optimise_log)
-                if tuned:
-                    p, b, factors = tuned
-                    optimised[band] = (b, factors)
-            unservable.update(why)
-            if p:
-                chosen.append(p)
-        runner.run(window_runs)
-        window = {}
-        for band, chans in by_band.items():
-            mean = names[means[band]]
-            best = []
-            for d in usable_designs[band]:
-                c = Candidate(d, Variant(PROGRAM), mean)
-                found = runner.real[c]
-                if found is None:
-                    continue
-                feed = serving.best_feed(d, mean.mhz, [found[x.name] for x in chans])
-                best.append(next(o for o in all_feeds(runner, c, chans) if o.feed == feed))
-            window[band] = (mean, best)
-        plan = Plan([o for p in chosen for o in p.options],
-                    {n: o for p in chosen for n, o in p.assigned.items()})
-        return Answer(marked, window, plan, unservable, len(runner.real), runner.runs, optimised,
-                      mounting, corrections, model_wires, excluded)
-    finally:
-        runner.close()
+    runner = Runner(engine, lambda d, c: mounting.of(engine, d, c))
+    corrections, model_wires = {}, {}
+    for band in by_band:
+        # The model's wire is the band's, whichever design is built there.
+        model_wires[band] = conductor.model_wire(engine, next(iter(captions)), means[band])
+        found = mounting.corrections(engine, usable_designs[band], means[band],
+                                     model_wires[band])
+        if found:
+            corrections[band] = (names[means[band]], found)
+    window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
+                   for band in by_band for d in usable_designs[band]]
+    runner.start(window_runs)
+    chosen, unservable, optimised = [], {}, {}
+    for band, chans in by_band.items():
+        band_all = [c for c in all_channels if c.band == band]
+        designs = usable_designs[band]
+        p, why = band_plan(runner, designs, chans, band_all, captions,
+                           corrections.get(band, (None, {}))[1])
+        if optimise_log and designs and any(c.name not in why for c in chans):
+            tuned = tuned_for_site(runner, engine, designs,
+                                   [c for c in chans if c.name not in why], band_all, p,
+                                   optimise_log)
+            if tuned:
+                p, b, factors = tuned
+                optimised[band] = (b, factors)
+        unservable.update(why)
+        if p:
+            chosen.append(p)
+    runner.run(window_runs)
+    window = {}
+    for band, chans in by_band.items():
+        mean = names[means[band]]
+        best = []
+        for d in usable_designs[band]:
+            c = Candidate(d, Variant(PROGRAM), mean)
+            found = runner.real[c]
+            if found is None:
+                continue
+            feed = serving.best_feed(d, mean.mhz, [found[x.name] for x in chans])
+            best.append(next(o for o in all_feeds(runner, c, chans) if o.feed == feed))
+        window[band] = (mean, best)
+    plan = Plan([o for p in chosen for o in p.options],
+                {n: o for p in chosen for n, o in p.assigned.items()})
+    return Answer(marked, window, plan, unservable, len(runner.real), runner.runs, optimised,
+                  mounting, corrections, model_wires, excluded)
 
 
-def evaluate(decks, nec2c, design, variant, built_for, feed, marked, cable=cables.DEFAULT,
+def evaluate(engine, design, variant, built_for, feed, marked, cable=cables.DEFAULT,
              pattern=True, mounting=Mounting(), correction=None):
     """One antenna as a builder makes it, fully evaluated: design (nec_decks' key), variant
     (PROGRAM, a tuned target's name or a Variant), built_for and marked (channel names as a
@@ -302,7 +298,7 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, cable=cable
     the horizontal pattern: a built.Antenna.
     mounting as make() takes it, with correction (a conductor correction, as Answer.corrections
     holds it) the variant's factors corrected for its wire; the pattern is in free space."""
-    all_channels = channels.table(decks)
+    all_channels = channels.table(engine)
     b = channels.find(all_channels, built_for)
     wanted = [channels.find(all_channels, m) for m in marked]
     if not isinstance(variant, Variant):
@@ -313,27 +309,28 @@ def evaluate(decks, nec2c, design, variant, built_for, feed, marked, cable=cable
             raise channels.BadInput(f"{design} has no variant \"{name}\": "
                                     + ", ".join(v.name for v in variants(design)))
     factors = variant.as_dict()
-    found = sweeps.run_channels(decks, nec2c, design, b, wanted, factors,
-                                mounting=mounting.of(decks, design, b.name))
+    found = sweeps.run_channels(engine, design, b, wanted, factors,
+                                mounting=mounting.of(engine, design, b.name))
     if feed is None:
         feed = serving.best_feed(design, b.mhz, [found[c.name] for c in wanted])
     elif isinstance(feed, str):
         feed = feeds.BY_KEY[feed]
-    antenna = antenna_of(decks, design, variant, b, feed, cable, mounting)
+    antenna = antenna_of(engine, design, variant, b, feed, cable, mounting)
     antenna.channels = [serving.judge(design, feed, b.mhz, found[c.name], c.name)
                         for c in wanted]
     if pattern:
         ratio = serving.centre(b.name, b.mhz) / b.mhz
-        antenna.pattern = sweeps.run_at(decks, nec2c, design, b.name, [ratio], factors)[0].pattern
+        antenna.pattern = sweeps.run_at(engine, design, b.name, [ratio], factors)[0].pattern
     return antenna
 
 
-def antenna_of(decks, design, variant, b, feed, cable=cables.DEFAULT, mounting=Mounting()):
+def antenna_of(engine, design, variant, b, feed, cable=cables.DEFAULT, mounting=Mounting()):
     """The Antenna's sizes, wire and feed, without figures."""
     factors = variant.as_dict()
-    deck = decks.deck(design, b.name, factors, lean=True,
-                      mounting=mounting.of(decks, design, b.name))
+    deck = engine.decks.deck(design, b.name, factors, lean=True,
+                             mounting=mounting.of(engine, design, b.name))
     antenna = built.Antenna(design, dict(descriptor.pages())[design], variant.name, factors, b.name,
-                            b.mhz, feed, decks.sizes(design, b.name, factors), nec.wire_mm(deck))
+                            b.mhz, feed, engine.decks.sizes(design, b.name, factors),
+                            nec.wire_mm(deck))
     antenna.cut_from(cable)
     return antenna

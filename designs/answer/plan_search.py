@@ -10,7 +10,6 @@ channel, at every point of every channel it is to serve, and keeps the best plan
 bear out. No figure that the plan prints is a prediction.
 """
 
-import concurrent.futures
 import math
 from dataclasses import dataclass, field
 
@@ -108,40 +107,37 @@ class Plan:
 # too thick for it) has no runs: None in place of its points.
 
 def _grid_job(job):
-    decks, nec2c, design, variant, built_name, ratios, mounting = job
+    engine, design, variant, built_name, ratios, mounting = job
     try:
-        return sweeps.run_points(decks, nec2c, design, built_name, ratios, variant.as_dict(),
+        return sweeps.run_points(engine, design, built_name, ratios, variant.as_dict(),
                                  mounting=mounting)
     except nec.DecksError:
         return None
 
 
 def _real_job(job):
-    decks, nec2c, candidate, marked, mounting = job
+    engine, candidate, marked, mounting = job
     try:
-        return sweeps.run_channels(decks, nec2c, candidate.design, candidate.built, marked,
+        return sweeps.run_channels(engine, candidate.design, candidate.built, marked,
                                    candidate.variant.as_dict(), mounting=mounting)
     except nec.DecksError:
         return None
 
 
 class Runner:
-    """Runs nec2c in as many processes as there are cores, and keeps every real run; every
-    antenna built and mounted as mounting(design, channel name) says (nec.Decks.deck's
-    mounting), or in free space in the model's wire where it is None."""
+    """Runs nec2c in the engine's pool, and keeps every real run; every antenna built and mounted
+    as mounting(design, channel name) says (nec.Decks.deck's mounting), or in free space in the
+    model's wire where it is None."""
 
-    def __init__(self, decks, nec2c, jobs, mounting=None):
-        self.decks, self.nec2c = decks, nec2c
+    def __init__(self, engine, mounting=None):
+        self.engine = engine
         self.mounting = mounting or (lambda design, channel: None)
-        self.pool = concurrent.futures.ProcessPoolExecutor(jobs)
+        self.pool = engine.pool
         self.real = {}      # Candidate -> {channel name: [Point]}, None where it cannot be built
         self.started = {}   # Candidate -> its Future
         # Every nec2c run, as (design, channel built for, factors, ratios): what a bench runs
         # again alone.
         self.runs = []
-
-    def close(self):
-        self.pool.shutdown()
 
     def grids(self, requests):
         """Each (design, variant, Channel) run over GRID: {request: [Point per ratio]}, or None
@@ -150,7 +146,7 @@ class Runner:
         for request in requests:
             design, variant, ref = request
             for i in range(0, len(GRID), CHUNK):
-                jobs.append((self.decks, self.nec2c, design, variant, ref.name, GRID[i:i + CHUNK],
+                jobs.append((self.engine, design, variant, ref.name, GRID[i:i + CHUNK],
                              self.mounting(design, ref.name)))
                 owners.append(request)
                 self.runs.append((design, ref.name, variant.as_dict(), GRID[i:i + CHUNK]))
@@ -168,7 +164,7 @@ class Runner:
         for c, m in requests:
             if c not in self.real and c not in self.started:
                 self.started[c] = self.pool.submit(_real_job, (
-                    self.decks, self.nec2c, c, m, self.mounting(c.design, c.built.name)))
+                    self.engine, c, m, self.mounting(c.design, c.built.name)))
                 self.runs.append((c.design, c.built.name, c.variant.as_dict(),
                                   [mhz / c.built.mhz for x in m for mhz in x.points()]))
 

@@ -16,7 +16,7 @@ CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm
               "fb_db_worst", "lobe", "serves"]
 
 
-def antennas(answer, decks, cable):
+def antennas(answer, engine, cable):
     """Each Option of the plan as a built.Antenna, with its figures at every marked channel of its
     band, in the order of the channels they serve."""
     order = {c.name: i for i, c in enumerate(answer.marked)}
@@ -25,12 +25,12 @@ def antennas(answer, decks, cable):
     out = []
     for o in options:
         c = o.candidate
-        a = plan.antenna_of(decks, c.design, c.variant, c.built, o.feed, cable,
+        a = plan.antenna_of(engine, c.design, c.variant, c.built, o.feed, cable,
                             answer.mounting)
         a.channels = [o.figures[m.name] for m in answer.marked if m.name in o.figures]
         if c.built.band in answer.corrections:
             plain = next(v for v in plan.variants(c.design) if v.name == c.variant.name)
-            a.uncorrected = decks.sizes(c.design, c.built.name, plain.as_dict())
+            a.uncorrected = engine.decks.sizes(c.design, c.built.name, plain.as_dict())
         out.append(a)
     return out
 

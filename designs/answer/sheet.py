@@ -14,7 +14,6 @@ there), else from the checkout's window/pictures.
 
 import importlib.util
 import math
-import os
 import re
 import shutil
 import sys
@@ -106,25 +105,23 @@ class Page:
                                      height / HEIGHT], **kwargs)
 
 
-def write_sheet(antenna: built.Antenna, path, decks, nec2c="nec2c", jobs=None):
+def write_sheet(antenna: built.Antenna, path, engine):
     """Writes the build sheet of the antenna as a one-page PDF at path. The cut list comes from
     the geometry of the antenna's own deck, and the letter to cut most carefully from nec2c runs
-    of it with each letter 1 mm off, both through decks (a nec.Decks)."""
+    of it with each letter 1 mm off, both through the engine."""
     import matplotlib
     matplotlib.use("pdf")
     matplotlib.rcParams["pdf.fonttype"] = 42    # TrueType, whose text a PDF reader can copy
     import matplotlib.pyplot as plt
 
-    table = decks.channels()
-    mhz = {name: f for _, name, f in table}
-    position = next(p for p, name, _ in table if name == antenna.built_for)
-    deck = decks.variant(antenna.design, position, antenna.sizes)
+    mhz = {name: f for _, name, f in engine.channels()}
+    position = engine.position(antenna.built_for)
+    deck = engine.decks.variant(antenna.design, position, antenna.sizes)
     figure = plt.figure(figsize=(WIDTH / 25.4, HEIGHT / 25.4))
     page = Page(figure)
     elements = building.elements(antenna.design, antenna.sizes, deck)
     y = _head(page, antenna, elements)
-    letters = building.careful(decks, nec2c, jobs or len(os.sched_getaffinity(0)), antenna,
-                               position)
+    letters = building.careful(engine, antenna, position)
     y = _notes(page, y + 2, antenna, elements, letters)
     _figures(page, y + 2, antenna, mhz)
     figure.savefig(path, format="pdf")
@@ -266,13 +263,13 @@ def add_arguments(parser):
                         "at all")
 
 
-def run(args, decks):
+def run(args, engine):
     """The command: BadInput for what the builder typed wrong, nec.RunFailed where nec2c or
     matplotlib is missing or nec2c fails; the PDF staged and committed (stopping.py)."""
     prog = getattr(args, "prog", "sheet")
-    nec2c = getattr(args, "nec2c", "nec2c")
-    design = checks.design(decks, args.design)
-    table = channels.table(decks)
+    nec2c = engine.nec2c
+    design = checks.design(engine, args.design)
+    table = channels.table(engine)
     built = channels.find(table, args.channel)
     typed = {channels.find(table, c, "--at").name: c for c in args.at}
     asked = [c for c in table if c.name in typed]
@@ -285,10 +282,10 @@ def run(args, decks):
     if importlib.util.find_spec("matplotlib") is None:
         raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
     cable = checks.chosen_cable(args, args.feed)
-    antenna = plan.evaluate(decks, nec2c, design, args.variant, built.name, args.feed, at, cable)
+    antenna = plan.evaluate(engine, design, args.variant, built.name, args.feed, at, cable)
     antenna.lead(args.downlead, {c.name: serving.centre(c.name, c.mhz) for c in asked + [built]})
     staged = stopping.Staged(target)
-    write_sheet(antenna, staged.path, decks, nec2c, getattr(args, "jobs", None))
+    write_sheet(antenna, staged.path, engine)
     stopping.commit()
     print(f"{prog}: wrote {args.output}", file=sys.stderr)
     return 0

@@ -36,6 +36,7 @@ from designs.model import ground
 from designs.answer import marked
 from designs.studies import mean_workflow
 from designs.engine import nec
+from designs.engine.engine import Engine
 from designs.studies import offchannel
 from designs.answer import plan
 from designs.answer import plan_text
@@ -193,13 +194,12 @@ def write_decks(folder, decks_text):
         (staged.path / name).write_text(text)
 
 
-def run_marked(args, decks):
+def run_marked(args, engine):
     if args.decks:
         checks.output_folder(args.decks, "--decks")
     need_nec2c(args)
     kept = {} if args.decks else None
-    antennas, names = marked.evaluate(decks, args.nec2c, args.jobs, args.channels,
-                                      args.build_for, kept)
+    antennas, names = marked.evaluate(engine, args.channels, args.build_for, kept)
     cable = args.cable or cables.DEFAULT
     for a in antennas:
         a.cut_from(cable)
@@ -212,21 +212,22 @@ def run_marked(args, decks):
     return 0
 
 
-def run_plan(args, decks):
+def run_plan(args, engine):
+    decks = engine.decks
     mounting = plan.Mounting(args.height, args.wire)
     if args.optimise and mounting != plan.Mounting():
         raise channels.BadInput("--optimise tunes in free space in the model's wire: not with "
                                 "--height or --wire")
-    all_channels = channels.table(decks)
-    wanted = channels.parse(decks, args.channels, all_channels)
+    all_channels = channels.table(engine)
+    wanted = channels.parse(engine, args.channels, all_channels)
     if args.wire is not None:
-        checks.wire_fits(decks, args.wire, max(wanted, key=lambda c: c.mhz))
+        checks.wire_fits(engine, args.wire, max(wanted, key=lambda c: c.mhz))
     if args.decks:
         checks.output_folder(args.decks, "--decks")
     need_nec2c(args)
     log = (lambda line: print(line, file=sys.stderr)) if args.optimise else None
-    answer = plan.make(decks, args.nec2c, args.jobs, wanted, all_channels, log, mounting)
-    built = plan_text.antennas(answer, decks, checks.chosen_cable(args))
+    answer = plan.make(engine, wanted, all_channels, log, mounting)
+    built = plan_text.antennas(answer, engine, checks.chosen_cable(args))
     centres = {c.name: serving.centre(c.name, c.mhz) for c in wanted}
     for a in built:
         a.lead(args.downlead, centres)
@@ -237,7 +238,7 @@ def run_plan(args, decks):
             kept[f"antenna{i}-{a.design}-{a.built_for.replace(' ', '')}.nec"] = decks.deck(
                 a.design, a.built_for, a.factors,
                 [m / a.built_mhz for c in wanted if c.band == band for m in c.points()],
-                mounting=mounting.of(decks, a.design, a.built_for))
+                mounting=mounting.of(engine, a.design, a.built_for))
         write_decks(args.decks, kept)
     captions = dict(descriptor.pages())
     if args.csv:
@@ -251,7 +252,7 @@ def run_plan(args, decks):
     return 0
 
 
-def run_doc(args, decks):
+def run_doc(args, engine):
     if args.tune and not args.update:
         raise channels.BadInput("--tune writes the table of the factors it finds: it goes with "
                                 "--update")
@@ -265,26 +266,26 @@ def run_doc(args, decks):
     if shutil.which(args.nec2c) is None:
         print(f"{args.nec2c} not found: install Debian's nec2c (./dev test does)")
         return 77
-    cases = sweeps.simulate(decks, args.nec2c, args.jobs)
-    doubled = sweeps.simulate(decks, args.nec2c, args.jobs, 2)
-    variants = sweeps.variants(cases, decks, args.nec2c, args.jobs)
-    halved = sweeps.source_halved(decks, args.nec2c, args.jobs)
-    new = tables.blocks(cases, doubled, halved, variants, decks)
-    runs = offchannel.Runs(decks, args.nec2c, args.jobs, cases)
+    cases = sweeps.simulate(engine)
+    doubled = sweeps.simulate(engine, 2)
+    variants = sweeps.variants(cases, engine)
+    halved = sweeps.source_halved(engine)
+    new = tables.blocks(cases, doubled, halved, variants, engine)
+    runs = offchannel.Runs(engine, cases)
     off = offchannel.run_sweeps(runs)
     new.update(offchannel.blocks(off))
     new.update(mean_workflow.blocks(runs, off))
-    new.update(tolerance.blocks(tolerance.changes(cases, decks, args.nec2c, args.jobs)))
-    new.update(tuning.blocks(decks, args.nec2c, args.jobs, args.tune,
-                             log=lambda line: print(line, file=sys.stderr)))
-    new.update(published.blocks(decks, args.nec2c))
+    new.update(tolerance.blocks(tolerance.changes(cases, engine)))
+    new.update(tuning.blocks(engine, args.tune, log=lambda line: print(line, file=sys.stderr)))
+    new.update(published.blocks(engine))
     # The antenna as built and mounted: over the ground, in the builder's conductor, on a boom
     # or beside a mast, and its feed point.
-    on_mast = ground.study(decks, args.nec2c, args.jobs)
+    on_mast = ground.study(engine)
     new.update(ground.blocks(on_mast))
-    new.update(conductor.blocks(conductor.study(decks, args.nec2c, args.jobs), decks, args.nec2c))
-    new.update(boom.doc(decks, args.nec2c, args.jobs))
-    new.update(folded.doc(decks, args.nec2c, args.jobs))
+    new.update(conductor.blocks(conductor.study(engine),
+                                conductor.published_table(conductor.published_loops(engine))))
+    new.update(boom.doc(engine))
+    new.update(folded.doc(engine))
     if args.plots:
         args.plots.mkdir(exist_ok=True)
         plots.plots(cases, args.plots)
@@ -387,7 +388,7 @@ def subcommands():
             MARKED_HELP, add_marked, run_marked, None),
            ("plan", PLAN_USAGE, PLAN_HELP, add_plan, run_plan, PLAN_TERMS)]
     # The build sheet, where its module is there: sheet.add_arguments(parser), sheet.run(args,
-    # decks).
+    # engine).
     if importlib.util.find_spec("designs.answer.sheet") is not None:
         from designs.answer import sheet
         out.append(("sheet", None, sheet.__doc__, sheet.add_arguments, sheet.run, None))
@@ -434,7 +435,10 @@ def main(argv):
             add(sub)
             args.__dict__.update(vars(sub.parse_intermixed_args(rest)))
             args.prog = prog
-            return run(args, nec.Decks(args.decks_tool))
+            # One engine for the whole command: its channel table read once, one pool of
+            # processes for every nec2c run.
+            with Engine(nec.Decks(args.decks_tool), args.nec2c, args.jobs) as engine:
+                return run(args, engine)
     p.error(f"no command {command}: " + ", ".join(n for n, *_ in subcommands()))
 
 

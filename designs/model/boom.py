@@ -3,7 +3,6 @@ and how much longer its elements must be cut there; the quads' loops hung from a
 against an insulating one; the Z-АНТЕНА beside a vertical metal mast, and how close the mast
 may be."""
 
-import concurrent.futures
 from dataclasses import dataclass
 
 from designs.model import figures
@@ -45,7 +44,7 @@ class Through:
     corrected: nec.Result = None
 
 
-def lengthen(decks, nec2c, channel, boom, target):
+def lengthen(engine, channel, boom, target):
     """The lengthening of the rods (one for both) and of the folded dipole, in mm, that brings
     the Волн. канал through a metal boom back to target's front-to-back ratio, which the rods
     set, and its feed reactance, which the folded dipole sets: what a builder cuts for the
@@ -53,8 +52,8 @@ def lengthen(decks, nec2c, channel, boom, target):
     lengthening leaves."""
     from scipy.optimize import least_squares
 
-    pos = conductor.position(decks, channel)
-    sizes = decks.sizes("yagi", channel)
+    pos = engine.position(channel)
+    sizes = engine.decks.sizes("yagi", channel)
     mounting = {"boom": "metal", "boom_diameter": boom}
 
     # The unknowns are OFFSET + mm, so that least squares' relative steps of the unknowns are
@@ -67,7 +66,7 @@ def lengthen(decks, nec2c, channel, boom, target):
         for letter in YAGI.parasitic:
             longer[LETTERS.index(letter)] += x[0] - offset
         longer[LETTERS.index(YAGI.fed)] += x[1] - offset
-        return conductor.run(decks, nec2c, "yagi", pos, longer, mounting)
+        return conductor.run(engine, "yagi", pos, longer, mounting)
 
     def residuals(x):
         r = built(x)
@@ -78,54 +77,52 @@ def lengthen(decks, nec2c, channel, boom, target):
     return fit.x[0] - offset, fit.x[1] - offset, built(fit.x)
 
 
-def through_boom(decks, nec2c, jobs):
+def through_boom(engine):
+    """The Волн. канал at CHANNELS through each of its BOOMS: [Through]."""
     items = [(channel, boom) for channel in CHANNELS for boom in BOOMS[channel]]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         channel, boom = item
-        sizes = decks.sizes("yagi", channel)
-        wooden = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
+        sizes = engine.decks.sizes("yagi", channel)
+        wooden = conductor.run(engine, "yagi", pos[channel], sizes,
                                {"boom": "wood", "boom_diameter": boom})
-        metal = conductor.run(decks, nec2c, "yagi", pos[channel], sizes,
+        metal = conductor.run(engine, "yagi", pos[channel], sizes,
                               {"boom": "metal", "boom_diameter": boom})
-        t = Through(channel, boom, conductor.wavelength(decks, channel), wooden, metal)
-        t.rods, t.fed, t.corrected = lengthen(decks, nec2c, channel, boom, wooden)
+        t = Through(channel, boom, engine.wavelength(channel), wooden, metal)
+        t.rods, t.fed, t.corrected = lengthen(engine, channel, boom, wooden)
         return t
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, items))
+    return engine.each(run, items)
 
 
-def loops(decks, nec2c, jobs):
+def loops(engine):
     """The quads at CHANNELS with their loops hung from a metal boom of each of BOOMS, and from an
     insulating one (the boom left out): {(design, channel, boom or 0): result}."""
     items = [(key, channel, boom) for key in ("quad3", "quad2") for channel in CHANNELS
              for boom in [0] + BOOMS[channel]]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         key, channel, boom = item
         mounting = {"boom": "metal", "boom_diameter": boom} if boom else None
-        return conductor.run(decks, nec2c, key, pos[channel], decks.sizes(key, channel),
+        return conductor.run(engine, key, pos[channel], engine.decks.sizes(key, channel),
                              mounting)
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(items, pool.map(run, items)))
+    return dict(zip(items, engine.each(run, items)))
 
 
-def mast(decks, nec2c, jobs):
+def mast(engine):
     """The Z-АНТЕНА at CHANNELS beside a vertical metal mast at each of MAST_DISTANCES from its
     side corner, and with none (distance 0): {(channel, distance): (mm, result)}."""
     items = [(channel, d) for channel in CHANNELS for d in [0] + MAST_DISTANCES]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         channel, d = item
-        mm = round(d * conductor.wavelength(decks, channel) * 1000)
-        r = conductor.run(decks, nec2c, "z-antenna", pos[channel],
-                          decks.sizes("z-antenna", channel), {"mast": mm} if mm else None)
+        mm = round(d * engine.wavelength(channel) * 1000)
+        r = conductor.run(engine, "z-antenna", pos[channel],
+                          engine.decks.sizes("z-antenna", channel), {"mast": mm} if mm else None)
         return mm, r
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(items, pool.map(run, items)))
+    return dict(zip(items, engine.each(run, items)))
 
 
 def through_table(rows):
@@ -191,7 +188,6 @@ def blocks(through, loop_results, mast_results, pages):
     return out
 
 
-def doc(decks, nec2c, jobs):
+def doc(engine):
     """The generated blocks of the document's sections on the boom and the mast."""
-    return blocks(through_boom(decks, nec2c, jobs), loops(decks, nec2c, jobs),
-                  mast(decks, nec2c, jobs), descriptor.pages())
+    return blocks(through_boom(engine), loops(engine), mast(engine), descriptor.pages())

@@ -3,7 +3,6 @@ geometry of the very deck that nec2c runs; the boom, the feed point, the feed an
 it, in words; and the letter whose millimetre matters most, from nec2c runs of the antenna with
 that letter 1 mm shorter and longer."""
 
-import concurrent.futures
 import math
 from collections import defaultdict
 from dataclasses import dataclass
@@ -89,28 +88,36 @@ class Careful:
     changes: dict       # "−1 mm" or "+1 mm" -> (SWR, realized gain, F/B) changed by, F/B None
 
 
-def careful(decks, nec2c, jobs, antenna, position):
-    """Each letter the antenna uses, made 1 mm shorter and longer alone, at the channel it is
-    built for, judged as serving judges it across that channel: the letters in serving.order,
-    the most careful first."""
+def careful_runs(antenna):
+    """The sizes careful() runs: the antenna's own, then each letter it uses 1 mm shorter and
+    1 mm longer alone: [(letter or None, step in mm, the five sizes)]."""
     runs = [(None, 0)] + [(letter, step) for letter, mm in zip(LETTERS, antenna.sizes) if mm
                           for step in (-1, 1)]
+    return [(letter, step, [mm + (step if x == letter else 0)
+                            for x, mm in zip(LETTERS, antenna.sizes)]) for letter, step in runs]
 
-    def run(item):
-        letter, step = item
-        sizes = [mm + (step if x == letter else 0) for x, mm in zip(LETTERS, antenna.sizes)]
-        deck = decks.variant(antenna.design, position, sizes)
-        result = nec.result(nec.run_deck_text(deck, nec2c))
-        return serving.judge(antenna.design, antenna.feed, antenna.built_mhz,
-                             serving.sweep_points(result, antenna.built_for))
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        done = list(pool.map(run, runs))
-    base = done[0]
+
+def careful_of(antenna, results):
+    """The Careful letters, in serving.order, the most careful first, from the nec.Result of each
+    of careful_runs(antenna), in its order, each judged as serving judges it across the channel
+    the antenna is built for."""
+    judged = [serving.judge(antenna.design, antenna.feed, antenna.built_mhz,
+                            serving.sweep_points(r, antenna.built_for)) for r in results]
+    base = judged[0]
     letters = {}
-    for (letter, step), w in zip(runs[1:], done[1:]):
+    for (letter, step, _), w in zip(careful_runs(antenna)[1:], judged[1:]):
         letters.setdefault(letter, {})["−1 mm" if step < 0 else "+1 mm"] = \
             serving.change(base, w)
     return [Careful(x, weight, letters[x]) for x, weight in serving.order(letters)]
+
+
+def careful(engine, antenna, position):
+    """Each letter the antenna uses, made 1 mm shorter and longer alone, at the channel it is
+    built for, judged as serving judges it across that channel: the letters in serving.order,
+    the most careful first."""
+    results = engine.each(lambda run: engine.result(engine.decks.variant(
+        antenna.design, position, run[2])), careful_runs(antenna))
+    return careful_of(antenna, results)
 
 
 # ---- in words ------------------------------------------------------------------------------

@@ -38,8 +38,9 @@ class Channel:
         return channel_points(self.name, self.mhz)
 
 
-def table(decks):
-    return [Channel(name, mhz, position) for position, name, mhz in decks.channels()]
+def table(engine):
+    """The engine's channel table, as Channels."""
+    return [Channel(name, mhz, position) for position, name, mhz in engine.channels()]
 
 
 def band_channels(all_channels, band):
@@ -98,12 +99,12 @@ def unknown(all_channels, label, tv_only):
 SPLIT_HINT = " (the shell split it: quote a name with a space, \"TV-ch 13\")"
 
 
-def parse(decks, args, all_channels=None):
+def parse(engine, args, all_channels=None):
     """The channels named by args, in the order of the channel table, each once: TV channels by
     name (any case, with or without the space) or number. BadInput for anything else."""
     args, split = split_names(args)
     hint = SPLIT_HINT if split else ""
-    all_channels = all_channels or table(decks)
+    all_channels = all_channels or table(engine)
     if not args:
         raise BadInput("no channel given: name the channels marked, as \"TV-ch 21\" or \"21\"")
     wanted = set()

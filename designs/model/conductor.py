@@ -3,13 +3,13 @@ diameter than the model's, what that does to its match and its front-to-back rat
 correction to its element sizes, letter by letter, that brings it back to what it does in the
 model's own wire for its band (model_wire: the wire nec_decks builds it of), found by the model."""
 
-import concurrent.futures
 from dataclasses import dataclass
 
 from designs.model import figures
 from designs.engine import nec
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
+from designs.engine.engine import LIGHT_SPEED
 
 DIAMETERS = [1, 2, 4, 6, 10, 12]   # mm, of wire or tube; each channel's own wire among them
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
@@ -21,31 +21,27 @@ PERIMETER = {"dipole": 1, "loop": 4}
 # passes its anti-resonance within a step.
 BOUNDS, STEP = (0.8, 1.25), 0.02
 
-# The feed gap in wavelengths and the speed of light (m·MHz) as nec_decks' models take them.
-FEED_GAP, LIGHT_SPEED = 0.02, 299.792458
+# The feed gap in wavelengths as nec_decks' models take it.
+FEED_GAP = 0.02
 
 
-def position(decks, channel):
-    return next(p for p, name, _ in decks.channels() if name == channel)
-
-
-def model_wire(decks, design, channel):
+def model_wire(engine, design, channel):
     """The diameter in mm of the wire that nec_decks builds the design of for channel (a name)
     when no conductor is given: the one the program's sizes are modelled in, and the one a
     correction brings the antenna back to."""
-    return nec.wire_mm(decks.deck(design, channel, lean=True))
+    return nec.wire_mm(engine.decks.deck(design, channel, lean=True))
 
 
-def built_in(decks, design, channel, wire):
+def built_in(engine, design, channel, wire):
     """Built in wire mm across, as nec_decks' mounting takes it. (The two squares' feed gap,
     which a tube as thick would close, widens with the wire in nec_decks' model itself.)"""
     return {"wire": wire}
 
 
-def run(decks, nec2c, design, pos, sizes, mounting):
+def run(engine, design, pos, sizes, mounting):
     """The design at channel position pos with these sizes in mm (fractions too)."""
-    deck = decks.variant(design, pos, [f"{s:.4f}" for s in sizes], mounting, lean=True)
-    return nec.result(nec.run_deck_text(deck, nec2c))
+    return engine.result(engine.decks.variant(design, pos, [f"{s:.4f}" for s in sizes], mounting,
+                                              lean=True))
 
 
 def scaled(sizes, scales):
@@ -55,11 +51,10 @@ def scaled(sizes, scales):
     return out
 
 
-def self_reactance(decks, nec2c, kind, size, diameter):
+def self_reactance(engine, kind, size, diameter):
     """The feed reactance of the textbook element of this kind, size (a rod's length, a loop's
     perimeter) and diameter in wavelengths, fed alone: what sets a parasitic element's current."""
-    deck = decks.run(kind, repr(size), repr(diameter))
-    return nec.run_deck_text(deck, nec2c)[0].impedance.imag
+    return engine.solve(engine.decks.run(kind, repr(size), repr(diameter)))[0].impedance.imag
 
 
 def solve(f, target):
@@ -83,21 +78,21 @@ def solve(f, target):
     return None
 
 
-def element_scale(decks, nec2c, kind, size, wire, wave, reference):
+def element_scale(engine, kind, size, wire, wave, reference):
     """The scale of a parasitic element of this kind and size (wavelengths) that gives it, in
     wire mm, the self-reactance it has in reference mm wire: where that is zero, the ratio of the
     two resonant sizes. None where no size within BOUNDS does it."""
-    target = self_reactance(decks, nec2c, kind, size, reference / 1000 / wave)
-    return solve(lambda s: self_reactance(decks, nec2c, kind, s * size, wire / 1000 / wave),
+    target = self_reactance(engine, kind, size, reference / 1000 / wave)
+    return solve(lambda s: self_reactance(engine, kind, s * size, wire / 1000 / wave),
                  target)
 
 
-def resonant_perimeter(decks, nec2c, diameter_waves):
+def resonant_perimeter(engine, diameter_waves):
     """The perimeter, in wavelengths, at which the textbook square loop of this diameter (in
     wavelengths) is resonant."""
     from scipy.optimize import brentq
 
-    return brentq(lambda p: self_reactance(decks, nec2c, "loop", p, diameter_waves), 0.95, 1.3,
+    return brentq(lambda p: self_reactance(engine, "loop", p, diameter_waves), 0.95, 1.3,
                   xtol=1e-6)
 
 
@@ -109,24 +104,28 @@ CEBIK_LOOPS = [(28.5, 1043), (146, 1065)]
 FEET = 0.3048
 
 
-def published_table(decks, nec2c):
+def published_loops(engine):
+    """The textbook loop at each of CEBIK_LOOPS: (MHz, its wire in wavelengths, the published
+    resonant perimeter and the model's, in wavelengths)."""
+    out = []
+    for mhz, k in CEBIK_LOOPS:
+        wave = LIGHT_SPEED / mhz
+        out.append((mhz, CEBIK_WIRE / wave, k / mhz * FEET / wave,
+                    resonant_perimeter(engine, CEBIK_WIRE / wave)))
+    return out
+
+
+def published_table(loops):
     """The textbook loop's resonant perimeter beside the published one, at the same wire."""
     lines = ["| MHz | Wire, λ | Resonant perimeter, λ: published | model | Differ |",
              "|---|---|---|---|---|"]
-    for mhz, k in CEBIK_LOOPS:
-        wave = LIGHT_SPEED / mhz
-        published = k / mhz * FEET / wave
-        model = resonant_perimeter(decks, nec2c, CEBIK_WIRE / wave)
-        lines.append(f"| {mhz:g} | {CEBIK_WIRE / wave:.5f} | {published:.4f} | {model:.4f} | "
+    for mhz, wire, published, model in loops:
+        lines.append(f"| {mhz:g} | {wire:.5f} | {published:.4f} | {model:.4f} | "
                      f"{figures.signed(100 * (model / published - 1), 2)} % |")
     return lines
 
 
-def wavelength(decks, channel):
-    return LIGHT_SPEED / next(f for _, name, f in decks.channels() if name == channel)
-
-
-def fed_match(decks, nec2c, design, pos, sizes, scales, target, mounting):
+def fed_match(engine, design, pos, sizes, scales, target, mounting):
     """The scale of the design's fed letter (None where none within BOUNDS does it), the others
     scaled by scales, at which the feed reactance is target's (an nec.Result); with it, the
     result."""
@@ -136,55 +135,55 @@ def fed_match(decks, nec2c, design, pos, sizes, scales, target, mounting):
     kept = {letter: 1.0 if s is None else s for letter, s in scales.items()}
 
     def result(s):
-        return run(decks, nec2c, design, pos, scaled(sizes, {**kept, fed: s}), mounting)
+        return run(engine, design, pos, scaled(sizes, {**kept, fed: s}), mounting)
     best = solve(lambda s: result(s).impedance.imag, target.impedance.imag)
     return best, result(1.0 if best is None else best)
 
 
-def parasitic_scales(decks, nec2c, design, channel, wire, sizes=None):
+def parasitic_scales(engine, design, channel, wire, sizes=None):
     """{letter: scale} of the design's parasitic elements, as restore() finds them."""
-    wave = wavelength(decks, channel)
-    sizes = sizes or decks.sizes(design, channel)
-    reference = model_wire(decks, design, channel)
-    return {letter: element_scale(decks, nec2c, kind,
+    wave = engine.wavelength(channel)
+    sizes = sizes or engine.decks.sizes(design, channel)
+    reference = model_wire(engine, design, channel)
+    return {letter: element_scale(engine, kind,
                                   sizes[LETTERS.index(letter)] / 1000 * PERIMETER[kind] / wave,
                                   wire, wave, reference)
             for letter, kind in descriptor.of(design).parasitic.items()}
 
 
-def restore(decks, nec2c, design, channel, target, wire, sizes=None, scales=None):
+def restore(engine, design, channel, target, wire, sizes=None, scales=None):
     """The correction, as a scale of each letter that sizes an element, that brings the design
     built for channel in wire mm back to target (the same in the model's own wire): each parasitic
     element given the self-reactance it has in that wire, as its textbook kind alone shows
     it (scales, if given), and the fed one cut to give target's feed reactance. {letter: scale},
     and the result that the corrected antenna gives."""
-    sizes = sizes or decks.sizes(design, channel)
+    sizes = sizes or engine.decks.sizes(design, channel)
     if scales is None:
-        scales = parasitic_scales(decks, nec2c, design, channel, wire, sizes)
-    fed, result = fed_match(decks, nec2c, design, position(decks, channel), sizes, scales,
-                            target, built_in(decks, design, channel, wire))
+        scales = parasitic_scales(engine, design, channel, wire, sizes)
+    fed, result = fed_match(engine, design, engine.position(channel), sizes, scales, target,
+                            built_in(engine, design, channel, wire))
     return {**scales, descriptor.of(design).fed: fed}, result
 
 
-def corrected_factors(decks, nec2c, design, channel, wire):
+def corrected_factors(engine, design, channel, wire):
     """For a builder's plan: the factors (wavelengths) of the design's letters that bring it,
     built for channel in wire mm across, back to what the program's sizes do in the model's own
     wire there. {letter: factor} for the element letters alone, None for a letter that no size
     within BOUNDS brings back."""
-    pos = position(decks, channel)
-    target = run(decks, nec2c, design, pos, decks.sizes(design, channel), None)
-    scales, _ = restore(decks, nec2c, design, channel, target, wire)
-    factors = decks.factors(design)
+    pos = engine.position(channel)
+    target = run(engine, design, pos, engine.decks.sizes(design, channel), None)
+    scales, _ = restore(engine, design, channel, target, wire)
+    factors = engine.decks.factors(design)
     return {letter: None if s is None else factors[LETTERS.index(letter)] * s
             for letter, s in scales.items()}
 
 
-def resonance(decks, nec2c, design, channel, mounting=None, low=0.7, high=1.3, steps=31):
+def resonance(engine, design, channel, mounting=None, low=0.7, high=1.3, steps=31):
     """The frequency, as a ratio to the channel's, nearest to it at which the feed reactance of
     the design built for channel crosses zero from below; None where it does not in low–high."""
     ratios = [low + (high - low) * i / (steps - 1) for i in range(steps)]
-    deck = decks.deck(design, channel, at=ratios, lean=True, mounting=mounting)
-    solutions = nec.run_deck_text(deck, nec2c)[:steps]
+    deck = engine.decks.deck(design, channel, at=ratios, lean=True, mounting=mounting)
+    solutions = engine.solve(deck)[:steps]
     xs = [s.impedance.imag for s in solutions]
     crossings = [r1 + (r2 - r1) * -x1 / (x2 - x1)
                  for r1, r2, x1, x2 in zip(ratios, ratios[1:], xs, xs[1:]) if x1 < 0 <= x2]
@@ -204,22 +203,23 @@ class Case:
     restored: nec.Result = None
 
 
-def study(decks, nec2c, jobs):
+def study(engine):
+    """Every design at each of CHANNELS in each of DIAMETERS, and its correction: [Case]."""
     items = [(key, caption, channel, d) for key, caption in descriptor.pages()
              for channel in CHANNELS for d in DIAMETERS]
-    sizes = {(key, ch): decks.sizes(key, ch) for key, _ in descriptor.pages() for ch in CHANNELS}
-    positions = {ch: position(decks, ch) for ch in CHANNELS}
-    wires = {(key, ch): model_wire(decks, key, ch) for key, _ in descriptor.pages()
+    sizes = {(key, ch): engine.decks.sizes(key, ch) for key, _ in descriptor.pages()
+             for ch in CHANNELS}
+    positions = {ch: engine.position(ch) for ch in CHANNELS}
+    wires = {(key, ch): model_wire(engine, key, ch) for key, _ in descriptor.pages()
              for ch in CHANNELS}
 
     def program(item):
         key, caption, channel, d = item
         s = sizes[(key, channel)]
         return Case(key, caption, channel, d, s,
-                    run(decks, nec2c, key, positions[channel], s,
-                        built_in(decks, key, channel, d)), wires[(key, channel)])
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        cases = list(pool.map(program, items))
+                    run(engine, key, positions[channel], s, built_in(engine, key, channel, d)),
+                    wires[(key, channel)])
+    cases = engine.each(program, items)
     reference = {(c.design, c.channel): c.result for c in cases if c.diameter == c.reference}
     others = [c for c in cases if c.diameter != c.reference]
     # Every parasitic element's search on its own, then every fed one's: enough separate runs
@@ -229,20 +229,19 @@ def study(decks, nec2c, jobs):
 
     def element(item):
         c, letter, kind = item
-        wave = wavelength(decks, c.channel)
+        wave = engine.wavelength(c.channel)
         size = c.sizes[LETTERS.index(letter)] / 1000 * PERIMETER[kind] / wave
-        return element_scale(decks, nec2c, kind, size, c.diameter, wave, c.reference)
+        return element_scale(engine, kind, size, c.diameter, wave, c.reference)
 
     def correct(case):
-        case.scales, case.restored = restore(decks, nec2c, case.design, case.channel,
+        case.scales, case.restored = restore(engine, case.design, case.channel,
                                              reference[(case.design, case.channel)],
                                              case.diameter, case.sizes, found[id(case)])
         return case
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        found = {id(c): {} for c in others}
-        for (c, letter, _), scale in zip(elements, pool.map(element, elements)):
-            found[id(c)][letter] = scale
-        list(pool.map(correct, others))
+    found = {id(c): {} for c in others}
+    for (c, letter, _), scale in zip(elements, engine.each(element, elements)):
+        found[id(c)][letter] = scale
+    engine.each(correct, others)
     return cases
 
 
@@ -289,8 +288,9 @@ def correction_table(cases):
     return lines
 
 
-def blocks(cases, decks, nec2c):
+def blocks(cases, published):
+    """The doc's tables of the study's cases and of published_table's lines."""
     out = {f"conductor {channel}": moves_table(cases, channel) for channel in CHANNELS}
     out["conductor correction"] = correction_table(cases)
-    out["conductor published"] = published_table(decks, nec2c)
+    out["conductor published"] = published
     return out

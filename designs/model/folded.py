@@ -2,8 +2,6 @@
 design, each over the range a builder takes, and how far they move the feed impedance from what
 the model assumes by default."""
 
-import concurrent.futures
-
 from designs.model import figures
 from designs.model import descriptor
 from designs.model import conductor
@@ -17,30 +15,29 @@ WIRES = {"TV-ch 07": [2, 4, None, 10], "TV-ch 40": [1, None, 4, 6]}
 GAPS = {"TV-ch 07": [10, 20, None, 50], "TV-ch 40": [3, 5, None, 15, 20]}
 
 
-def model_spacing(decks, channel):
+def model_spacing(engine, channel):
     """The folded dipole's spacing the model takes, in mm: 0.025 of the program's wavelength."""
-    return 0.025 * 300 / next(f for _, name, f in decks.channels() if name == channel) * 1000
+    return 0.025 * 300 / engine.mhz(channel) * 1000
 
 
-def model_gap(decks, channel):
-    return conductor.FEED_GAP * conductor.wavelength(decks, channel) * 1000
+def model_gap(engine, channel):
+    return conductor.FEED_GAP * engine.wavelength(channel) * 1000
 
 
-def study(decks, nec2c, jobs):
+def study(engine):
     """{(what, design, channel, mm or None): result}, what "spacing", "wire" or "gap"; spacing
     and wire for the Волн. канал's folded dipole, the gap for every design."""
     items = [("spacing", "yagi", ch, mm) for ch in CHANNELS for mm in SPACINGS[ch]]
     items += [("wire", "yagi", ch, mm) for ch in CHANNELS for mm in WIRES[ch]]
     items += [("gap", key, ch, mm) for key, _ in descriptor.pages() for ch in CHANNELS
               for mm in GAPS[ch]]
-    pos = {ch: conductor.position(decks, ch) for ch in CHANNELS}
+    pos = {ch: engine.position(ch) for ch in CHANNELS}
 
     def run(item):
         what, key, channel, mm = item
-        return conductor.run(decks, nec2c, key, pos[channel], decks.sizes(key, channel),
+        return conductor.run(engine, key, pos[channel], engine.decks.sizes(key, channel),
                              {what: mm} if mm else None)
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(items, pool.map(run, items)))
+    return dict(zip(items, engine.each(run, items)))
 
 
 def _rows(results, what, key, channel, default_mm, unit_label):
@@ -58,11 +55,11 @@ def _rows(results, what, key, channel, default_mm, unit_label):
     return lines
 
 
-def folded_table(results, decks):
+def folded_table(results, engine):
     lines = ["| Folded dipole's | Channel | mm | Z, Ω | Change from the model's | SWR 300 Ω |",
              "|---|---|---|---|---|---|"]
     for channel in CHANNELS:
-        lines += _rows(results, "spacing", "yagi", channel, model_spacing(decks, channel),
+        lines += _rows(results, "spacing", "yagi", channel, model_spacing(engine, channel),
                        "spacing, axis to axis")
     for channel in CHANNELS:
         wire = 6 if channel == "TV-ch 07" else 2
@@ -70,20 +67,20 @@ def folded_table(results, decks):
     return lines
 
 
-def gap_table(results, decks):
+def gap_table(results, engine):
     lines = ["| Design | Channel | Feed gap, mm | Z, Ω | Change from the model's | SWR, line |",
              "|---|---|---|---|---|---|"]
     for key, caption in descriptor.pages():
         for channel in CHANNELS:
-            lines += _rows(results, "gap", key, channel, model_gap(decks, channel), caption)
+            lines += _rows(results, "gap", key, channel, model_gap(engine, channel), caption)
     return lines
 
 
-def blocks(results, decks):
-    return {"feed folded dipole": folded_table(results, decks),
-            "feed gap": gap_table(results, decks)}
+def blocks(results, engine):
+    return {"feed folded dipole": folded_table(results, engine),
+            "feed gap": gap_table(results, engine)}
 
 
-def doc(decks, nec2c, jobs):
+def doc(engine):
     """The generated blocks of the document's section on the feed point."""
-    return blocks(study(decks, nec2c, jobs), decks)
+    return blocks(study(engine), engine)

@@ -3,7 +3,6 @@ with the program's sizes, at the heights a builder mounts it, and what the groun
 elevation pattern towards the transmitter, its gain near the horizon, its front-to-back ratio and
 its feed impedance, beside the same antenna in free space."""
 
-import concurrent.futures
 from dataclasses import dataclass
 
 from designs.model import figures
@@ -48,14 +47,14 @@ def elevation(solution):
     return Elevation(solution.impedance, towards(0.0), towards(180.0))
 
 
-def mounted(decks, nec2c, design, channel, height, factors=None, ratios=(1.0,), mounting=None):
+def mounted(engine, design, channel, height, factors=None, ratios=(1.0,), mounting=None):
     """The design built for channel (factors replacing the program's, as nec_decks takes them),
     its boom height m over average ground, run at each of ratios times the channel's frequency
     in one nec2c run: one Elevation per ratio. mounting adds nec_decks' other options (wire,
     boom, ...), as nec.Decks.deck takes them."""
-    deck = decks.deck(design, channel, factors, list(ratios), lean=True,
-                      mounting={**(mounting or {}), "height": height})
-    return [elevation(s) for s in nec.run_deck_text(deck, nec2c)[:len(ratios)]]
+    deck = engine.decks.deck(design, channel, factors, list(ratios), lean=True,
+                             mounting={**(mounting or {}), "height": height})
+    return [elevation(s) for s in engine.solve(deck)[:len(ratios)]]
 
 
 @dataclass
@@ -76,8 +75,8 @@ class Row:
         return nec.swr(z, descriptor.of(self.design).line)
 
 
-def study(decks, nec2c, jobs):
-    """Every design at CHANNELS, in free space and at each of HEIGHTS."""
+def study(engine):
+    """Every design at CHANNELS, in free space and at each of HEIGHTS: [Row]."""
     pages = descriptor.pages()
     runs = [(key, channel, height) for key, _ in pages for channel in CHANNELS
             for height in [0] + HEIGHTS]
@@ -85,10 +84,9 @@ def study(decks, nec2c, jobs):
     def run(item):
         key, channel, height = item
         if height == 0:
-            return nec.result(nec.run_deck_text(decks.deck(key, channel, lean=True), nec2c))
-        return mounted(decks, nec2c, key, channel, height)[0]
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        results = dict(zip(runs, pool.map(run, runs)))
+            return engine.result(engine.decks.deck(key, channel, lean=True))
+        return mounted(engine, key, channel, height)[0]
+    results = dict(zip(runs, engine.each(run, runs)))
     return [Row(key, caption, channel, results[(key, channel, 0)],
                 {h: results[(key, channel, h)] for h in HEIGHTS})
             for channel in CHANNELS for key, caption in pages]

@@ -1,7 +1,6 @@
 """The simulations: every design at every channel as nec_decks builds it, the variants of one
 factor, and one design built for one channel run at other frequencies."""
 
-import concurrent.futures
 import csv
 import tempfile
 from dataclasses import dataclass
@@ -42,20 +41,20 @@ def is_tv(case):
     return case.channel.startswith("TV-ch ")
 
 
-def simulate(decks, nec2c, jobs, factor=1):
-    """Every design at every channel, as nec_decks builds them, with its segments times factor."""
+def simulate(engine, factor=1):
+    """Every design at every channel, as nec_decks builds them, with its segments times factor:
+    [Case]."""
     with tempfile.TemporaryDirectory() as tmp:
-        decks.designs(tmp, factor)
+        engine.decks.designs(tmp, factor)
         with open(Path(tmp) / "index.tsv", newline="") as f:
             rows = list(csv.DictReader(f, delimiter="\t"))
         cases = [Case(r["deck"], r["design"], r["caption"], int(r["position"]), r["channel"],
                       float(r["frequency"]), [int(r[x]) for x in LETTERS],
                       float(r["diameter"]), int(r["segments"]), float(r["segments_per_wave"]))
                  for r in rows]
-        with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-            for case, solutions in zip(cases, pool.map(
-                    lambda c: nec.run_nec2c(Path(tmp) / c.deck, nec2c), cases)):
-                case.result = nec.result(solutions)
+        for case, result in zip(cases, engine.each(
+                lambda c: engine.result((Path(tmp) / c.deck).read_text()), cases)):
+            case.result = result
     return cases
 
 
@@ -66,27 +65,27 @@ def by_design(cases):
     return designs
 
 
-def run_at(decks, nec2c, design, channel, ratios, factors=None, lean=False, keep=None):
+def run_at(engine, design, channel, ratios, factors=None, lean=False, keep=None):
     """The design built for channel (with factors replacing the program's, if given), run at each
     of ratios times the channel's frequency in one nec2c run: one result per ratio. With lean,
     the half sphere on one side of the boom alone (enough for every figure but the horizontal
     pattern); keep: a file the deck is also written to."""
-    deck = decks.deck(design, channel, factors, ratios, lean)
+    deck = engine.decks.deck(design, channel, factors, ratios, lean)
     if keep:
         Path(keep).write_text(deck)
-    return nec.results_at(nec.run_deck_text(deck, nec2c), len(ratios))
+    return nec.results_at(engine.solve(deck), len(ratios))
 
 
-def run_points(decks, nec2c, design, channel, ratios, factors=None, lean=True, keep=None,
+def run_points(engine, design, channel, ratios, factors=None, lean=True, keep=None,
                mounting=None):
     """The design built for channel, run at each of ratios times its frequency in one nec2c run,
     built and mounted as mounting says (nec.Decks.deck): one serving.Point per ratio, read from
     the horizontal plane in free space or, with a height, from the elevation cuts over the
     ground."""
-    deck = decks.deck(design, channel, factors, ratios, lean, mounting)
+    deck = engine.decks.deck(design, channel, factors, ratios, lean, mounting)
     if keep:
         Path(keep).write_text(deck)
-    solutions = nec.run_deck_text(deck, nec2c)
+    solutions = engine.solve(deck)
     if (mounting or {}).get("height"):
         return [serving.ground_point(design, s.frequency, ground.elevation(s))
                 for s in solutions[:len(ratios)]]
@@ -101,7 +100,7 @@ def _cut(deck):
     return [card for card in cards[:first] if not card.startswith("CM ")]
 
 
-def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, keep=None,
+def run_channels(engine, design, built, marked, factors=None, lean=True, keep=None,
                  mounting=None):
     """The design built for the Channel built, run at every point of each of the Channels
     marked: {channel name: [serving.Point]}. nec_decks cuts a deck finer for a frequency far
@@ -112,7 +111,7 @@ def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, k
         return [mhz / built.mhz for c in chans for mhz in c.points()]
 
     def cut(chans):
-        return _cut(decks.deck(design, built.name, factors, ratios(chans), lean, mounting))
+        return _cut(engine.decks.deck(design, built.name, factors, ratios(chans), lean, mounting))
     alike = {}
     for c in marked:
         alike.setdefault(tuple(cut([c])), []).append(c)
@@ -123,26 +122,25 @@ def run_channels(decks, nec2c, design, built, marked, factors=None, lean=True, k
         runs += [chans] if together else [[c] for c in chans]
     found = {}
     for chans in runs:
-        points = iter(run_points(decks, nec2c, design, built.name, ratios(chans), factors, lean,
-                                 keep, mounting))
+        points = iter(run_points(engine, design, built.name, ratios(chans), factors, lean, keep,
+                                 mounting))
         found.update({c.name: [next(points) for _ in c.points()] for c in chans})
     return {c.name: found[c.name] for c in marked}
 
 
-def source_halved(decks, nec2c, jobs, channel=PATTERN_CHANNEL):
+def source_halved(engine, channel=PATTERN_CHANNEL):
     """{design: how far the feed impedance at channel moves, a fraction of it, when every segment
     is cut in two, the source's and the pieces beside it too}: what the check of convergence
     leaves out, which keeps the source's length, the gap where the cable is connected."""
     def change(key):
-        deck = decks.deck(key, channel, lean=True)
+        deck = engine.decks.deck(key, channel, lean=True)
         gap_mm = nec.deck_facts(deck)["source"] * 1000
-        finer = decks.run("deck", key, channel, "--lean", "--segments", 2, "--gap",
-                          repr(gap_mm / 2))
-        z1, z2 = (nec.run_deck_text(d, nec2c)[0].impedance for d in (deck, finer))
+        finer = engine.decks.run("deck", key, channel, "--lean", "--segments", 2, "--gap",
+                                 repr(gap_mm / 2))
+        z1, z2 = (engine.solve(d)[0].impedance for d in (deck, finer))
         return abs(z2 - z1) / abs(z1)
-    keys = [key for key, _ in decks.pages()]
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return dict(zip(keys, pool.map(change, keys)))
+    keys = [key for key, _ in engine.decks.pages()]
+    return dict(zip(keys, engine.each(change, keys)))
 
 
 @dataclass
@@ -154,7 +152,7 @@ class Variant:
     result: nec.Result
 
 
-def variants(cases, decks, nec2c, jobs):
+def variants(cases, engine):
     """Each of VARIANTS at PATTERN_CHANNEL, sized and built by nec_decks."""
     designs = by_design(cases)
 
@@ -162,8 +160,7 @@ def variants(cases, decks, nec2c, jobs):
         key, letter, factor = item
         base = next(c for c in designs[key] if c.channel == PATTERN_CHANNEL)
         override = {letter: factor}
-        deck = decks.deck(key, base.channel, override)
-        return Variant(base, letter, factor, decks.sizes(key, base.channel, override),
-                       nec.result(nec.run_deck_text(deck, nec2c)))
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, VARIANTS))
+        deck = engine.decks.deck(key, base.channel, override)
+        return Variant(base, letter, factor, engine.decks.sizes(key, base.channel, override),
+                       engine.result(deck))
+    return engine.each(run, VARIANTS)

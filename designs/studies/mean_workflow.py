@@ -63,16 +63,24 @@ def example_table(antennas):
     return lines
 
 
-def plan_table(runs, examples):
-    """For each example, the plan: each antenna, the channels it serves best, the worst realized
+def plans(runs, examples):
+    """For each example, the builder's plan: [(the Channels marked, plan.Answer, its
+    built.Antennas)]."""
+    all_channels = runs.channels
+    out = []
+    for block, names in examples:
+        wanted = [c for c in all_channels if c.name in names]
+        answer = plan.make(runs.engine, wanted, all_channels)
+        out.append((wanted, answer, plan_text.antennas(answer, runs.engine, cables.DEFAULT)))
+    return out
+
+
+def plan_table(planned):
+    """For each plan of plans(), each antenna, the channels it serves best, the worst realized
     gain there."""
     lines = ["| Marked | Antenna | Design | Variant | Built for | Feed | Serves best | "
              "Worst realized gain, dBi |", "|---|---|---|---|---|---|---|---|"]
-    all_channels = runs.channels
-    for block, names in examples:
-        wanted = [c for c in all_channels if c.name in names]
-        answer = plan.make(runs.decks, runs.nec2c, runs.jobs, wanted, all_channels)
-        built = plan_text.antennas(answer, runs.decks, cables.DEFAULT)
+    for wanted, answer, built in planned:
         shown = ", ".join(c.short for c in wanted)
         for i, (o, a) in enumerate(zip(sorted(answer.plan.options, key=lambda o: min(
                 [k for k, c in enumerate(wanted) if answer.plan.assigned.get(c.name) is o])),
@@ -141,8 +149,8 @@ def rule_table(found, all_channels, sweeps, captions):
 def blocks(runs, sweeps):
     out = {}
     for block, names in EXAMPLES:
-        antennas, _ = marked.evaluate(runs.decks, runs.nec2c, runs.jobs, names)
+        antennas, _ = marked.evaluate(runs.engine, names)
         out[block] = example_table(antennas)
-    out["mean advice"] = plan_table(runs, EXAMPLES)
+    out["mean advice"] = plan_table(plans(runs, EXAMPLES))
     out["mean rule"] = rule_table(spans(sweeps), runs.channels, sweeps, runs.captions)
     return out

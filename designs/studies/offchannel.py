@@ -3,7 +3,6 @@ to 1.4 times that channel's frequency; where it matches best, where its front-to
 highest, and the spans over which it serves a channel. Each antenna is fed through the feed, cut
 for its channel, through which it serves the most of the grid's frequencies."""
 
-import concurrent.futures
 from dataclasses import dataclass, field
 
 from designs.model import figures
@@ -24,11 +23,9 @@ SPAN_CHANNELS = ["TV-ch 21", "TV-ch 40", "TV-ch 60"]
 
 @dataclass
 class Runs:
-    """What the runs here need: nec_decks and nec2c, how many run at once, and the program's
-    channels and page captions, from the cases the document's first tables ran."""
-    decks: object
-    nec2c: str
-    jobs: int
+    """What the runs here need: the engine, and the program's channels and page captions, from
+    the cases the document's first tables ran."""
+    engine: object
     cases: list
 
     @property
@@ -73,25 +70,24 @@ CHUNK = 12
 
 
 def _run_chunk(job):
-    decks, nec2c, design, channel, ratios = job
+    engine, design, channel, ratios = job
     # These runs read the largest gain, forward and back alone, and the patterns are most of
     # nec2c's time: the lean deck.
-    runs = sweeps.run_at(decks, nec2c, design, channel, ratios, lean=True)
+    runs = sweeps.run_at(engine, design, channel, ratios, lean=True)
     return [serving.point(r) for r in runs]
 
 
 def run_many(runs, requests):
     """Each (design, channel name, ratios) of requests run at those multiples of the channel's
-    frequency, in separate processes: a list of serving.Points per request."""
+    frequency, in the engine's processes: a list of serving.Points per request."""
     jobs, owners = [], []
     for k, (design, channel, ratios) in enumerate(requests):
         for i in range(0, len(ratios), CHUNK):
-            jobs.append((runs.decks, runs.nec2c, design, channel, ratios[i:i + CHUNK]))
+            jobs.append((runs.engine, design, channel, ratios[i:i + CHUNK]))
             owners.append(k)
     out = [[] for _ in requests]
-    with concurrent.futures.ProcessPoolExecutor(runs.jobs) as pool:
-        for k, points in zip(owners, pool.map(_run_chunk, jobs)):
-            out[k].extend(points)
+    for k, points in zip(owners, runs.engine.pool.map(_run_chunk, jobs)):
+        out[k].extend(points)
     return out
 
 

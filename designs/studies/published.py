@@ -9,7 +9,6 @@ NEC-Win and EZNEC (both NEC-2) give at 28, 28.5 and 29 MHz.
 """
 
 from designs.model import figures
-from designs.engine.nec import result, run_deck_text
 
 FOOT = 304.8  # mm
 
@@ -35,12 +34,12 @@ def sizes_mm():
             SPACING * FOOT)
 
 
-def run(decks, nec2c, mhz):
-    return result(run_deck_text(decks.run("quad", repr(mhz), *map(repr, sizes_mm())), nec2c))
+def run(engine, mhz):
+    return engine.result(engine.decks.run("quad", repr(mhz), *map(repr, sizes_mm())))
 
 
-def results(decks, nec2c):
-    return {mhz: run(decks, nec2c, mhz) for mhz in PUBLISHED}
+def results(engine):
+    return {mhz: run(engine, mhz) for mhz in PUBLISHED}
 
 
 def published_table(rebuilt):
@@ -59,5 +58,5 @@ def published_table(rebuilt):
     return lines
 
 
-def blocks(decks, nec2c):
-    return {"published": published_table(results(decks, nec2c))}
+def blocks(engine):
+    return {"published": published_table(results(engine))}

@@ -114,7 +114,7 @@ def wire_table(cases):
     return lines
 
 
-def variant_table(variants, decks):
+def variant_table(variants, engine):
     """Each variant beside the program's own factor for its letter (from nec_decks)."""
     lines = ["| Design | Letter | Factor | Size, mm | Z, Ω | SWR 75 Ω | SWR 300 Ω | Gain, dBi | "
              "F/B, dB |", "|---|---|---|---|---|---|---|---|---|"]
@@ -130,17 +130,17 @@ def variant_table(variants, decks):
         i = LETTERS.index(v.letter)
         if (v.base.design, v.letter) not in shown:
             shown.add((v.base.design, v.letter))
-            own = decks.factors(v.base.design)[i]
+            own = engine.decks.factors(v.base.design)[i]
             lines.append(row(v.base, v.letter, f"{own:.2f}, the program's", v.base.sizes[i],
                              v.base.result))
         lines.append(row(v.base, v.letter, f"{v.factor:.2f}", v.sizes[i], v.result))
     return lines
 
 
-def blocks(cases, doubled, source_halved, variants, decks):
+def blocks(cases, doubled, source_halved, variants, engine):
     out = {"wires": wire_table(cases),
            "convergence": convergence_table(cases, doubled, source_halved),
-           "variants": variant_table(variants, decks)}
+           "variants": variant_table(variants, engine)}
     for key, design_cases in by_design(cases).items():
         out[f"summary {key}"] = table([c for c in design_cases if c.channel in REPRESENTATIVE])
         out[f"all {key}"] = table(design_cases)

@@ -4,7 +4,6 @@ worst figures across the channel as serving judges them, through the feed the bu
 chooses: the SWR on the cable, the realized gain and the front-to-back ratio. Then the one order
 in which a builder cuts the letters carefully, which the build sheet gives too."""
 
-import concurrent.futures
 from dataclasses import dataclass
 
 from designs.model import figures
@@ -49,7 +48,7 @@ class Change:
         return self.delta()[2]
 
 
-def changes(cases, decks, nec2c, jobs):
+def changes(cases, engine):
     """Every change of CHANGES to every letter each design uses, at each of CHANNELS, through
     the feed that serves best there, the one the build sheet chooses."""
     runs = []
@@ -67,11 +66,10 @@ def changes(cases, decks, nec2c, jobs):
 
     def run(item):
         case, letter, label, sizes, feed = item
-        deck = decks.variant(case.design, case.position, sizes)
-        return Change(case, letter, label, sizes[LETTERS.index(letter)],
-                      nec.result(nec.run_deck_text(deck, nec2c)), feed)
-    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        return list(pool.map(run, runs))
+        deck = engine.decks.variant(case.design, case.position, sizes)
+        return Change(case, letter, label, sizes[LETTERS.index(letter)], engine.result(deck),
+                      feed)
+    return engine.each(run, runs)
 
 
 def _pair(values, digits):

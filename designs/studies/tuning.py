@@ -14,12 +14,10 @@ the factors it finds and prints them; tuned.TUNED keeps those found last, which 
 the test and the plan evaluate again.
 """
 
-import concurrent.futures
 import dataclasses
 
 from designs.model.descriptor import LETTERS
 from designs.model import descriptor
-from designs.engine import nec
 from designs.studies import offchannel
 from designs.model import serving
 from designs.model import sweeps
@@ -56,10 +54,10 @@ def has_back(design):
 
 # ---- evaluating a set of factors -----------------------------------------------------------
 
-def channel_figures(decks, nec2c, design, factors):
+def channel_figures(engine, design, factors):
     """The design built for TV_CHANNEL with these factors, at the channel's frequency and across
     its 8 MHz: a nec.Result with its sweep."""
-    return nec.result(nec.run_deck_text(decks.deck(design, TV_CHANNEL, factors), nec2c))
+    return engine.result(engine.decks.deck(design, TV_CHANNEL, factors))
 
 
 def gain_shortfall(design, r):
@@ -117,10 +115,10 @@ def span(design, ratios, results, feed=None):
     return low, high
 
 
-def span_cost(decks, nec2c, design, factors):
+def span_cost(engine, design, factors):
     """Less the wider the span; where it does not serve at its own channel, more the further
     it is from doing so."""
-    results = sweeps.run_at(decks, nec2c, design, TV_CHANNEL, COARSE_RATIOS, factors)
+    results = sweeps.run_at(engine, design, TV_CHANNEL, COARSE_RATIOS, factors)
     found = span(design, COARSE_RATIOS, results)
     if found is None:
         at_own = results[COARSE_RATIOS.index(1.0)]
@@ -129,8 +127,8 @@ def span_cost(decks, nec2c, design, factors):
     return -(found[1] - found[0])
 
 
-def gain_cost(decks, nec2c, design, factors):
-    r = channel_figures(decks, nec2c, design, factors)
+def gain_cost(engine, design, factors):
+    r = channel_figures(engine, design, factors)
     short = gain_shortfall(design, r)
     return -r.forward_range()[0] + (PENALTY * short + UNMET if short > 0 else 0)
 
@@ -141,8 +139,8 @@ class Cost:
     """The optimiser's cost of a point, as a picklable callable: the runs are spread over
     processes, since reading nec2c's patterns takes as long as running it."""
 
-    def __init__(self, decks, nec2c, design, target):
-        self.decks, self.nec2c, self.design, self.target = decks, nec2c, design, target
+    def __init__(self, engine, design, target):
+        self.engine, self.design, self.target = engine, design, target
         self.letters = list(BOUNDS[design])
 
     def factors(self, x):
@@ -150,27 +148,26 @@ class Cost:
 
     def __call__(self, x):
         cost = gain_cost if self.target == "gain" else span_cost
-        return cost(self.decks, self.nec2c, self.design, self.factors(x))
+        return cost(self.engine, self.design, self.factors(x))
 
 
-def optimise(decks, nec2c, jobs, design, target, log=None):
+def optimise(engine, design, target, log=None):
     """The factors differential evolution finds for the design and target: {letter: factor},
     to four decimals, as tuned.TUNED keeps them."""
     from scipy.optimize import differential_evolution
 
-    cost = Cost(decks, nec2c, design, target)
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        found = differential_evolution(
-            cost, [BOUNDS[design][x] for x in cost.letters], seed=SEED,
-            popsize=POPULATION[target], maxiter=GENERATIONS[target], tol=0, polish=False,
-            init="latinhypercube", updating="deferred", workers=pool.map)
+    cost = Cost(engine, design, target)
+    found = differential_evolution(
+        cost, [BOUNDS[design][x] for x in cost.letters], seed=SEED,
+        popsize=POPULATION[target], maxiter=GENERATIONS[target], tol=0, polish=False,
+        init="latinhypercube", updating="deferred", workers=engine.pool.map)
     if log:
         log(f"{design}, {target}: {found.nfev} runs, cost {found.fun:.3f}")
     return cost.factors(found.x)
 
 
-def optimise_all(decks, nec2c, jobs, log=None):
-    return {(d, t): optimise(decks, nec2c, jobs, d, t, log) for d in DESIGNS for t in TARGETS}
+def optimise_all(engine, log=None):
+    return {(d, t): optimise(engine, d, t, log) for d in DESIGNS for t in TARGETS}
 
 
 # ---- the document's table ------------------------------------------------------------------
@@ -184,27 +181,26 @@ CHUNK = 12
 
 
 def _run(job):
-    decks, nec2c, design, factors, ratios = job
+    engine, design, factors, ratios = job
     if ratios is None:
-        return (decks.sizes(design, TV_CHANNEL, factors),
-                channel_figures(decks, nec2c, design, factors))
-    return sweeps.run_at(decks, nec2c, design, TV_CHANNEL, ratios, factors)
+        return (engine.decks.sizes(design, TV_CHANNEL, factors),
+                channel_figures(engine, design, factors))
+    return sweeps.run_at(engine, design, TV_CHANNEL, ratios, factors)
 
 
-def evaluate(decks, nec2c, jobs, tuned):
+def evaluate(engine, tuned):
     """Each design with the program's factors and with each of the tuned ones: (design, target
     or "program's", factors, sizes, channel result, span)."""
     rows = []
     for design in DESIGNS:
-        program = dict(zip(LETTERS, decks.factors(design)))
+        program = dict(zip(LETTERS, engine.decks.factors(design)))
         rows.append((design, "program's", {x: program[x] for x in BOUNDS[design]}))
         rows += [(design, t, tuned[(design, t)]) for t in TARGETS if (design, t) in tuned]
     chunks = [SPAN_RATIOS[i:i + CHUNK] for i in range(0, len(SPAN_RATIOS), CHUNK)]
-    work = [(decks, nec2c, design, factors, ratios) for design, _, factors in rows
+    work = [(engine, design, factors, ratios) for design, _, factors in rows
             for ratios in [None] + chunks]
-    # Processes, not threads: reading nec2c's patterns takes as long as running it.
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
-        done = iter(pool.map(_run, work))
+    # In the pool's processes, whole: reading nec2c's patterns takes as long as running it.
+    done = iter(engine.pool.map(_run, work))
     out = []
     for row in rows:
         sizes, r = next(done)
@@ -243,11 +239,11 @@ def tuned_table(rows, captions):
     return lines
 
 
-def blocks(decks, nec2c, jobs, tune=False, log=None):
+def blocks(engine, tune=False, log=None):
     """The table of tuned factors: those the optimiser finds with tune (logged, to be recorded in
     tuned.TUNED), else those recorded there."""
     captions = dict(descriptor.pages())
-    found = optimise_all(decks, nec2c, jobs, log) if tune else TUNED
+    found = optimise_all(engine, log) if tune else TUNED
     if tune and log:
         log("TUNED = " + repr(found))
-    return {"tuned": tuned_table(evaluate(decks, nec2c, jobs, found), captions)}
+    return {"tuned": tuned_table(evaluate(engine, found), captions)}

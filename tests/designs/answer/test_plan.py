@@ -17,6 +17,7 @@ from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.model import conductor
 from designs.engine import nec
+from designs.engine.engine import Engine
 from designs.answer import optimise
 from designs.answer import plan
 import nec_tests
@@ -76,6 +77,7 @@ class Sites(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.decks = nec.Decks(DECKS_TOOL)
+        cls.engine = Engine(cls.decks)
 
     def test_sites(self):
         for what, marked, count, floor, unservable in SITES:
@@ -102,7 +104,7 @@ class Sites(unittest.TestCase):
     def check_claim(self, r):
         """The claimed figures are those of a run of that antenna at that channel."""
         design = {caption: key for key, caption in self.decks.pages()}[r["design"]]
-        a = plan.evaluate(self.decks, "nec2c", design, r["variant"], r["built_for"], r["feed"],
+        a = plan.evaluate(self.engine, design, r["variant"], r["built_for"], r["feed"],
                           [r["channel"]], pattern=False)
         f = a.channels[0]
         self.assertTrue(f.serves, r)
@@ -138,6 +140,7 @@ class Mounted(unittest.TestCase):
 
     def test_mounted(self):
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks)
         design_of = {caption: key for key, caption in decks.pages()}
         for what, options, marked, said in MOUNTED:
             with self.subTest(what):
@@ -158,11 +161,11 @@ class Mounted(unittest.TestCase):
                     design = design_of[r["design"]]
                     if mounting.wire is not None:
                         correction = mounting.corrections(
-                            decks, "nec2c", 4, [design], "TV-ch 40",
-                            conductor.model_wire(decks, design, "TV-ch 40"))[design]
+                            engine, [design], "TV-ch 40",
+                            conductor.model_wire(engine, design, "TV-ch 40"))[design]
                     figures = []
                     for m in (mounting, plan.Mounting()):
-                        a = plan.evaluate(decks, "nec2c", design, r["variant"], r["built_for"],
+                        a = plan.evaluate(engine, design, r["variant"], r["built_for"],
                                           r["feed"], [r["channel"]], pattern=False,
                                           mounting=m, correction=correction)
                         figures.append(a.channels[0])
@@ -285,9 +288,10 @@ class Feeds(unittest.TestCase):
         """The Волн. канал's folded dipole serves its own channel through the 4:1 loop and not
         straight on the 75 Ω cable."""
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks)
         verdicts = {}
         for feed in ("direct", "halfwave-loop"):
-            a = plan.evaluate(decks, "nec2c", "yagi", "program", "TV-ch 40", feed, ["TV-ch 40"],
+            a = plan.evaluate(engine, "yagi", "program", "TV-ch 40", feed, ["TV-ch 40"],
                               pattern=False)
             verdicts[feed] = a.channels[0].serves
         self.assertEqual(verdicts, {"direct": False, "halfwave-loop": True})
@@ -338,14 +342,15 @@ class SiteCost(unittest.TestCase):
         """The optimiser's cost: less the worst realized gain where every channel is served
         through the best feed, and at least a channel's weight more for each one missed."""
         decks = nec.Decks(DECKS_TOOL)
-        table = {c.name: c for c in channels.table(decks)}
+        engine = Engine(decks)
+        table = {c.name: c for c in channels.table(engine)}
         own = table["TV-ch 40"]
         program = [dict(zip(LETTERS, decks.factors("yagi")))[x] for x in LETTERS]
-        cost = optimise.SiteCost(decks, "nec2c", "yagi", own, [own])
-        a = plan.evaluate(decks, "nec2c", "yagi", "program", "TV-ch 40", "halfwave-loop",
+        cost = optimise.SiteCost(engine, "yagi", own, [own])
+        a = plan.evaluate(engine, "yagi", "program", "TV-ch 40", "halfwave-loop",
                           ["TV-ch 40"], pattern=False)
         self.assertAlmostEqual(cost(program), -a.channels[0].realized_gain, places=6)
-        far = optimise.SiteCost(decks, "nec2c", "yagi", own, [table["TV-ch 60"]])
+        far = optimise.SiteCost(engine, "yagi", own, [table["TV-ch 60"]])
         self.assertGreaterEqual(far(program), optimise.UNMET)
 
 

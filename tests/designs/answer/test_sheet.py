@@ -26,6 +26,7 @@ from designs.model import descriptor
 from designs.model.descriptor import LETTERS
 from designs.model import feeds
 from designs.engine import nec
+from designs.engine.engine import Engine
 from designs.answer import plan
 from designs.answer import sheet
 from designs.model import serving
@@ -116,12 +117,13 @@ class Pattern(unittest.TestCase):
         """The antenna's horizontal pattern, which the sheet draws, is that of a run at the centre
         of the channel built for, not at its vision carrier, where the pattern differs."""
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks)
         # TV-ch 40 runs from 622 to 630 MHz, its vision carrier 623.25 MHz: its centre is 626 MHz;
         # TV-ch 07, 182 to 190 MHz, carrier 183.25 MHz: 186 MHz.
         for design, channel, carrier, centre in [("yagi", "TV-ch 40", 623.25, 626.0),
                                                  ("quad2", "TV-ch 07", 183.25, 186.0)]:
             with self.subTest(design=design, channel=channel):
-                drawn = plan.evaluate(decks, "nec2c", design, "program", channel, None,
+                drawn = plan.evaluate(engine, design, "program", channel, None,
                                       [channel]).pattern
                 runs = {}
                 for mhz in (carrier, centre):
@@ -193,6 +195,7 @@ class Sheet(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.decks = nec.Decks(DECKS_TOOL)
+        cls.engine = Engine(cls.decks)
         cls.table = cls.decks.channels()
 
     @classmethod

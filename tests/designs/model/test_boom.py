@@ -13,6 +13,7 @@ import unittest
 from designs.model import boom
 from designs.model import conductor
 from designs.engine import nec
+from designs.engine.engine import Engine
 import nec_tests
 
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
@@ -78,15 +79,16 @@ class Through(unittest.TestCase):
         # cutting, not for a tube that changes the antenna otherwise: the solid 20 mm wire of
         # the earlier model moved the feed at "TV-ch 40" by 70 % and cost 2.5 dB.
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
         for channel, tube in [("TV-ch 40", 20), ("TV-ch 07", 40)]:
-            pos = conductor.position(decks, channel)
+            pos = engine.position(channel)
             sizes = decks.sizes("yagi", channel)
-            mhz = next(f for _, name, f in decks.channels() if name == channel)
-            wire = conductor.model_wire(decks, "yagi", channel) / 1000
+            mhz = engine.mhz(channel)
+            wire = conductor.model_wire(engine, "yagi", channel) / 1000
             ours = {metal: nec.result(nec.run_deck_text(
                 independent_yagi(mhz, sizes, wire, tube / 1000, metal,
                                  cage_radius=wire / 2), NEC2C)) for metal in (False, True)}
-            theirs = {kind == "metal": conductor.run(decks, NEC2C, "yagi", pos, sizes,
+            theirs = {kind == "metal": conductor.run(engine, "yagi", pos, sizes,
                                                      {"boom": kind, "boom_diameter": tube})
                       for kind in ("wood", "metal")}
             print(f"{channel}, {tube} mm: Z through metal {theirs[True].impedance} here, "
@@ -106,14 +108,15 @@ class Through(unittest.TestCase):
         # has them (within 0.3 dB and 0.15), and the rods need almost no lengthening, unlike the
         # published correction (4 to 19 mm at these tubes).
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
         for channel in boom.CHANNELS:
-            pos = conductor.position(decks, channel)
+            pos = engine.position(channel)
             sizes = decks.sizes("yagi", channel)
             for diameter in boom.BOOMS[channel]:
-                wooden = conductor.run(decks, NEC2C, "yagi", pos, sizes,
+                wooden = conductor.run(engine, "yagi", pos, sizes,
                                        {"boom": "wood", "boom_diameter": diameter})
-                rods, fed, corrected = boom.lengthen(decks, NEC2C, channel, diameter, wooden)
-                bd = diameter / 1000 / conductor.wavelength(decks, channel)
+                rods, fed, corrected = boom.lengthen(engine, channel, diameter, wooden)
+                bd = diameter / 1000 / engine.wavelength(channel)
                 print(f"{channel}, {diameter} mm boom: rods {rods:+.2f} mm, folded dipole "
                       f"{fed:+.2f} mm; published {boom.published_correction(bd) * diameter:.2f} "
                       f"mm; Z {wooden.impedance} on wood, {corrected.impedance} cut for metal")

@@ -11,6 +11,7 @@ import unittest
 
 from designs.model import conductor
 from designs.engine import nec
+from designs.engine.engine import Engine
 import nec_tests
 
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
@@ -30,11 +31,12 @@ ELEMENTS = [("dipole", [1e-4, 1e-3, 1e-2], "smaller"), ("loop", [1e-4, 1e-3, 5e-
 class Resonance(unittest.TestCase):
     def setUp(self):
         self.decks = nec.Decks(DECKS_TOOL)
+        self.engine = Engine(self.decks, NEC2C)
 
     def test_a_thicker_conductor_moves_the_resonance(self):
         for design, channel, wires, way in DESIGNS:
-            found = [conductor.resonance(self.decks, NEC2C, design, channel,
-                                         conductor.built_in(self.decks, design, channel, w))
+            found = [conductor.resonance(self.engine, design, channel,
+                                         conductor.built_in(self.engine, design, channel, w))
                      for w in wires]
             print(f"{design} {channel}: feed resonant at {found} of the channel's frequency "
                   f"in {wires} mm")
@@ -47,7 +49,7 @@ class Resonance(unittest.TestCase):
         from scipy.optimize import brentq
         ranges = {"dipole": (0.40, 0.50), "loop": (0.95, 1.3)}
         for kind, diameters, way in ELEMENTS:
-            sizes = [brentq(lambda s: conductor.self_reactance(self.decks, NEC2C, kind, s, d),
+            sizes = [brentq(lambda s: conductor.self_reactance(self.engine, kind, s, d),
                             *ranges[kind], xtol=1e-6) for d in diameters]
             print(f"{kind}: resonant at {sizes} λ for diameters {diameters} λ")
             with self.subTest(kind):
@@ -58,7 +60,7 @@ class Resonance(unittest.TestCase):
         for mhz, k in conductor.CEBIK_LOOPS:
             wave = conductor.LIGHT_SPEED / mhz
             published = k / mhz * conductor.FEET / wave
-            model = conductor.resonant_perimeter(self.decks, NEC2C, conductor.CEBIK_WIRE / wave)
+            model = conductor.resonant_perimeter(self.engine, conductor.CEBIK_WIRE / wave)
             print(f"{mhz} MHz: resonant perimeter {model:.4f} λ, published {published:.4f} λ")
             with self.subTest(f"{mhz} MHz"):
                 self.assertLess(abs(model / published - 1), 0.005)
@@ -106,10 +108,11 @@ Z_STEP, Z_NEAR = 0.03, 0.01
 class ThickWireGap(unittest.TestCase):
     def test_the_two_squares_move_smoothly_with_the_wire(self):
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
 
         def resistance(wire):
             deck = decks.deck("z-antenna", "TV-ch 40", lean=True,
-                              mounting=conductor.built_in(decks, "z-antenna", "TV-ch 40", wire))
+                              mounting=conductor.built_in(engine, "z-antenna", "TV-ch 40", wire))
             return nec.result(nec.run_deck_text(deck, NEC2C)).impedance.real
 
         found = [resistance(w) for w in Z_WIRES]
@@ -123,15 +126,16 @@ class ThickWireGap(unittest.TestCase):
 class Correction(unittest.TestCase):
     def test_the_correction_undoes_another_conductor(self):
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
         for design, channel, wire, ways in CORRECTIONS:
             with self.subTest(f"{design} {channel} in {wire} mm"):
-                pos = conductor.position(decks, channel)
+                pos = engine.position(channel)
                 sizes = decks.sizes(design, channel)
                 own = nec.wire_mm(decks.deck(design, channel, lean=True))
-                target = conductor.run(decks, NEC2C, design, pos, sizes, None)
-                other = conductor.run(decks, NEC2C, design, pos, sizes,
-                                      conductor.built_in(decks, design, channel, wire))
-                scales, restored = conductor.restore(decks, NEC2C, design, channel, target, wire)
+                target = conductor.run(engine, design, pos, sizes, None)
+                other = conductor.run(engine, design, pos, sizes,
+                                      conductor.built_in(engine, design, channel, wire))
+                scales, restored = conductor.restore(engine, design, channel, target, wire)
                 print(f"{design} {channel}: scales {scales}; Z {target.impedance} in the model's "
                       f"{own:g} mm, {other.impedance} in {wire} mm, {restored.impedance} "
                       "corrected")

@@ -13,6 +13,7 @@ import unittest
 
 from designs.model import ground
 from designs.engine import nec
+from designs.engine.engine import Engine
 import nec_tests
 
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
@@ -28,12 +29,13 @@ CASES = [("yagi", "TV-ch 07", 0.3), ("yagi", "TV-ch 40", 0.15),
 class Lobe(unittest.TestCase):
     def test_the_lobe_rises_as_the_mast_comes_down(self):
         decks = nec.Decks(DECKS_TOOL)
+        engine = Engine(decks, NEC2C)
         mhz = {name: f for _, name, f in decks.channels()}
         for design, channel, slack in CASES:
             wave = LIGHT_SPEED / mhz[channel]
             angles = []
             for h in ground.HEIGHTS:
-                e = ground.mounted(decks, NEC2C, design, channel, h)[0]
+                e = ground.mounted(engine, design, channel, h)[0]
                 angle, gain = e.lobe()
                 two_ray = math.degrees(math.asin(wave / (4 * h)))
                 print(f"{design} {channel} at {h} m: first lobe {angle:g}° ({gain:.2f} dBi), "
