@@ -612,6 +612,14 @@ double wireDiameter(double frequency)
     return 0.0005; // elements of one or two centimetres
 }
 
+ChannelFacts channelFacts(int position)
+{
+    const double frequency = calc::channelFrequency(position), wire = wireDiameter(frequency);
+    return {LightSpeed / frequency, calc::waveLength(frequency), wire,
+            std::max(FeedGap * LightSpeed / frequency, LeastSegmentDiameters * wire),
+            FoldedDipoleSpacing * calc::waveLength(frequency)};
+}
+
 Model designModel(const Design &design, int position)
 {
     return designModel(design, position,

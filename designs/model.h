@@ -152,6 +152,14 @@ const std::vector<Design> &designs();
 // The wire the program's designs are built of at this frequency, m.
 double wireDiameter(double frequency);
 
+// What the model takes at a channel when nothing else is asked, m: the wavelength of its
+// frequency, the program's wavelength (which the window's sizes are fractions of), the band's
+// wire, the feed gap (the source's segment) and the folded dipole's spacing.
+struct ChannelFacts {
+    double wavelength, programWavelength, wire, gap, spacing;
+};
+ChannelFacts channelFacts(int position);
+
 // The design at a channel position 1–58, with the program's sizes for that channel, unsegmented.
 // A television channel is also swept across its 8 MHz, from 1.25 MHz below the frequency the
 // program names (the vision carrier) to 6.75 MHz above it.

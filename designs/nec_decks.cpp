@@ -22,6 +22,10 @@
 //         the program's five factors of the design, in wavelengths
 //     nec_decks channels
 //         the channel table: position, name and frequency (MHz), one channel a line
+//     nec_decks facts
+//         the channel table with what the model takes at each channel when nothing else is asked:
+//         position, name, frequency (MHz), then in m the wavelength, the program's wavelength
+//         (of the window's sizes), the band's wire, the feed gap and the folded dipole's spacing
 //     nec_decks pages
 //         the designs in the order of the notebook's pages: DESIGN and the page's caption
 //     nec_decks mean CHANNEL ...
@@ -82,6 +86,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -506,6 +511,17 @@ void printPages(const Args &)
         std::cout << d.key << '\t' << d.caption << '\n';
 }
 
+void printFacts(const Args &)
+{
+    for (int p = 1; p <= calc::ChannelCount; ++p) {
+        const nec::ChannelFacts f = nec::channelFacts(p);
+        std::cout << p << '\t' << calc::channelName(p) << '\t' << calc::channelFrequency(p);
+        for (double value : {f.wavelength, f.programWavelength, f.wire, f.gap, f.spacing})
+            std::cout << '\t' << std::setprecision(9) << value;
+        std::cout << '\n';
+    }
+}
+
 void printChannels(const Args &)
 {
     for (int p = 1; p <= calc::ChannelCount; ++p)
@@ -610,6 +626,7 @@ constexpr Subcommand Subcommands[] = {
     {"sizes", "DESIGN CHANNEL [LETTER=FACTOR ...]", 2, Any, printSizes},
     {"factors", "DESIGN", 1, 1, printFactors},
     {"channels", "", 0, 0, printChannels},
+    {"facts", "", 0, 0, printFacts},
     {"pages", "", 0, 0, printPages},
     {"mean", "CHANNEL ...", 1, Any, printMeans},
     {"variant", "DESIGN POSITION A B C D E [--lean] [MOUNTING]", 7, Any, writeVariant},

@@ -331,6 +331,6 @@ def antenna_of(engine, design, variant, b, feed, cable=cables.DEFAULT, mounting=
                              mounting=mounting.of(engine, design, b.name))
     antenna = built.Antenna(design, dict(descriptor.pages())[design], variant.name, factors, b.name,
                             b.mhz, feed, engine.decks.sizes(design, b.name, factors),
-                            nec.wire_mm(deck))
+                            nec.wire_mm(deck), built_wave_mm=engine.wavelength(b.name) * 1000)
     antenna.cut_from(cable)
     return antenna

@@ -120,7 +120,8 @@ def write_sheet(antenna: built.Antenna, path, engine):
     figure = plt.figure(figsize=(WIDTH / 25.4, HEIGHT / 25.4))
     page = Page(figure)
     elements = building.elements(antenna.design, antenna.sizes, deck)
-    y = _head(page, antenna, elements)
+    y = _head(page, antenna, elements,
+              engine.facts(antenna.built_for).program_wavelength * 1000)
     letters = building.careful(engine, antenna, position)
     y = _notes(page, y + 2, antenna, elements, letters)
     _figures(page, y + 2, antenna, mhz)
@@ -128,7 +129,7 @@ def write_sheet(antenna: built.Antenna, path, engine):
     plt.close(figure)
 
 
-def _head(page, antenna, elements):
+def _head(page, antenna, elements, wave_mm):
     """The title, the drawing, the sizes, the wire and the cut list; returns the y below."""
     from PIL import Image
     x0 = MARGIN
@@ -138,7 +139,7 @@ def _head(page, antenna, elements):
         f"tuned for {antenna.variant}, "
         + ", ".join(f"{x} {f:.4g} λ" for x, f in antenna.factors.items()))
     page.paragraph(x0, 17, WIDTH - 2 * MARGIN, f"Factors: {factors}.  Feed: {antenna.feed.name}."
-                   f"  Wavelength: {300_000 / antenna.built_mhz:.0f} mm.", 9)
+                   f"  Wavelength: {wave_mm:.0f} mm.", 9)
 
     # The window's own drawing of the page, its letters where the window shows them.
     d = descriptor.of(antenna.design)

@@ -12,9 +12,6 @@ import threading
 
 from designs.engine import nec
 
-# The speed of light, m·MHz, as nec_decks' models take it.
-LIGHT_SPEED = 299.792458
-
 
 def _solve(job):
     nec2c, deck = job
@@ -55,29 +52,41 @@ class Engine:
 
     # ---- the channel table ----------------------------------------------------------------
 
-    def channels(self):
-        """The channel table, as nec.Decks.channels gives it: (position, name, MHz), in order."""
+    def table(self):
+        """The channel table with the model's facts, read once: [nec.ChannelFacts]."""
         with self._lock:
             if self._table is None:
-                self._table = self.decks.channels()
+                self._table = self.decks.facts()
             return self._table
 
-    def _row(self, channel):
-        row = next((r for r in self.channels() if r[1] == channel), None)
+    def channels(self):
+        """The channel table, as nec.Decks.channels gives it: (position, name, MHz), in order."""
+        return [(f.position, f.name, f.mhz) for f in self.table()]
+
+    def facts(self, channel):
+        """What the model takes at the channel (a name): nec.ChannelFacts."""
+        row = next((f for f in self.table() if f.name == channel), None)
         if row is None:
             raise KeyError(f"no channel {channel!r} in the channel table")
         return row
 
     def position(self, channel):
         """The channel's (a name) position in the table, 1–58."""
-        return self._row(channel)[0]
+        return self.facts(channel).position
 
     def mhz(self, channel):
-        return self._row(channel)[2]
+        return self.facts(channel).mhz
 
     def wavelength(self, channel):
         """The wavelength at the channel's frequency, m."""
-        return LIGHT_SPEED / self.mhz(channel)
+        return self.facts(channel).wavelength
+
+    @property
+    def light_speed(self):
+        """The speed of light, m·MHz, as the deck writer takes it: for a frequency that is no
+        channel's (a published antenna's)."""
+        first = self.table()[0]
+        return first.wavelength * first.mhz
 
     # ---- the pool --------------------------------------------------------------------------
 

@@ -20,6 +20,21 @@ class RunFailed(Exception):
     """nec2c or nec_decks failed: what and why, in one line."""
 
 
+@dataclass(frozen=True)
+class ChannelFacts:
+    """A channel of the table and what nec_decks' model takes there when nothing else is asked,
+    lengths in m: the one source of the model's wavelength, the band's wire, the feed gap (0.02 λ,
+    or more in a thick wire) and the folded dipole's spacing (0.025 of the program's wavelength)."""
+    position: int
+    name: str
+    mhz: float
+    wavelength: float           # of the channel's frequency, as nec2c is given it
+    program_wavelength: float   # the program's, which the window's sizes are fractions of
+    wire: float
+    gap: float
+    spacing: float
+
+
 class Decks:
     """The built nec_decks: the decks of the designs, their sizes, the channel table and the
     means of marked channels, all from the program's own code."""
@@ -81,6 +96,12 @@ class Decks:
         """The channel table: (position, name, MHz), in order."""
         rows = [line.split("\t") for line in self.run("channels").splitlines()]
         return [(int(p), name, float(mhz)) for p, name, mhz in rows]
+
+    def facts(self):
+        """The channel table with what the model takes at each channel when nothing else is
+        asked: [ChannelFacts], in order."""
+        rows = [line.split("\t") for line in self.run("facts").splitlines()]
+        return [ChannelFacts(int(p), name, *map(float, rest)) for p, name, *rest in rows]
 
     def mean(self, channels):
         """The channels marked in the window's grids: {band: the channel a double-click on the

@@ -147,12 +147,12 @@ def feed_text(antenna):
         return ("The 75 Ω cable straight to the two terminals, the inner to one and the braid "
                 "to the other, through a 1:1 choke (ferrite sleeves over the cable at the feed "
                 "point) that keeps current off the outside of the braid.")
-    air = feed.cable_mm(antenna.built_mhz, 1)
+    air = feed.cable_mm(antenna.built_wave_mm, 1)
     cut = (f"{mm(antenna.cable_mm)} mm of {cable.name}, velocity factor {cable.velocity:g}, "
            f"measured along the braid: {_waves(feed.waves)} in the cable, {mm(air)} mm in free "
            "space times the velocity factor. "
            + "".join(f"From {c.name} (velocity {c.velocity:g}) it would be "
-                     f"{mm(feed.cable_mm(antenna.built_mhz, c.velocity))} mm. "
+                     f"{mm(feed.cable_mm(antenna.built_wave_mm, c.velocity))} mm. "
                      for c in cables.others(cable))
            + f"From another {feed.ohms:g} Ω cable, {mm(air)} mm times its velocity factor.")
     if feed.key == "halfwave-loop":

@@ -36,11 +36,12 @@ class Antenna:
     cable: cables.Cable = cables.DEFAULT             # the cable the feed's section is cut from
     downlead: cables.Downlead = None                 # the cable down the mast, where named
     uncorrected: list = field(default_factory=list)  # A–E mm before a wire's correction, or empty
+    built_wave_mm: float = 0                         # the wavelength at built_mhz, as modelled
 
     @property
     def cable_mm(self):
         """The length of the feed's section of cable, mm (0: none)."""
-        return self.feed.cable_mm(self.built_mhz, self.cable.velocity)
+        return self.feed.cable_mm(self.built_wave_mm, self.cable.velocity)
 
     @property
     def velocity(self):

@@ -9,7 +9,6 @@ from designs.model import figures
 from designs.engine import nec
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
-from designs.engine.engine import LIGHT_SPEED
 
 DIAMETERS = [1, 2, 4, 6, 10, 12]   # mm, of wire or tube; each channel's own wire among them
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
@@ -21,15 +20,12 @@ PERIMETER = {"dipole": 1, "loop": 4}
 # passes its anti-resonance within a step.
 BOUNDS, STEP = (0.8, 1.25), 0.02
 
-# The feed gap in wavelengths as nec_decks' models take it.
-FEED_GAP = 0.02
-
 
 def model_wire(engine, design, channel):
     """The diameter in mm of the wire that nec_decks builds the design of for channel (a name)
     when no conductor is given: the one the program's sizes are modelled in, and the one a
-    correction brings the antenna back to."""
-    return nec.wire_mm(engine.decks.deck(design, channel, lean=True))
+    correction brings the antenna back to: the band's, as the deck writer gives it."""
+    return engine.facts(channel).wire * 1000
 
 
 def built_in(engine, design, channel, wire):
@@ -109,7 +105,7 @@ def published_loops(engine):
     resonant perimeter and the model's, in wavelengths)."""
     out = []
     for mhz, k in CEBIK_LOOPS:
-        wave = LIGHT_SPEED / mhz
+        wave = engine.light_speed / mhz
         out.append((mhz, CEBIK_WIRE / wave, k / mhz * FEET / wave,
                     resonant_perimeter(engine, CEBIK_WIRE / wave)))
     return out

@@ -19,7 +19,6 @@ import math
 from dataclasses import dataclass
 
 CABLE = 75.0        # Ω, the cable down the mast
-C = 299_792.458     # mm × MHz: the speed of light
 
 
 @dataclass(frozen=True)
@@ -42,10 +41,10 @@ class Feed:
             return 1 / (1 / half + 1 / line_input(half, self.ohms, turn))
         return line_input(z, self.ohms, turn)
 
-    def cable_mm(self, built_mhz, velocity):
+    def cable_mm(self, wave_mm, velocity):
         """The section's length of cable of that velocity factor in mm, or 0 where there is
-        none (cables.py gives each cable's)."""
-        return self.waves * C / built_mhz * velocity
+        none (cables.py gives each cable's), for the wavelength in mm at the channel built for."""
+        return self.waves * wave_mm * velocity
 
 
 def line_input(load, z0, turn):

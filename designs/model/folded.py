@@ -16,12 +16,13 @@ GAPS = {"TV-ch 07": [10, 20, None, 50], "TV-ch 40": [3, 5, None, 15, 20]}
 
 
 def model_spacing(engine, channel):
-    """The folded dipole's spacing the model takes, in mm: 0.025 of the program's wavelength."""
-    return 0.025 * 300 / engine.mhz(channel) * 1000
+    """The folded dipole's spacing the model takes, in mm, as the deck writer gives it."""
+    return engine.facts(channel).spacing * 1000
 
 
 def model_gap(engine, channel):
-    return conductor.FEED_GAP * engine.wavelength(channel) * 1000
+    """The feed gap the model takes, in mm, as the deck writer gives it."""
+    return engine.facts(channel).gap * 1000
 
 
 def study(engine):
@@ -62,7 +63,7 @@ def folded_table(results, engine):
         lines += _rows(results, "spacing", "yagi", channel, model_spacing(engine, channel),
                        "spacing, axis to axis")
     for channel in CHANNELS:
-        wire = 6 if channel == "TV-ch 07" else 2
+        wire = engine.facts(channel).wire * 1000
         lines += _rows(results, "wire", "yagi", channel, wire, "wire (all elements)")
     return lines
 

@@ -193,7 +193,8 @@ BAD = [
 # Each subcommand, with arguments too few or too many for it: its own usage, on one line.
 SUBCOMMANDS = [
     ("designs", []), ("deck", ["yagi"]), ("sizes", ["yagi"]), ("factors", []),
-    ("channels", ["1"]), ("pages", ["1"]), ("mean", []), ("variant", ["yagi", "32", "1"]),
+    ("channels", ["1"]), ("facts", ["1"]), ("pages", ["1"]), ("mean", []),
+    ("variant", ["yagi", "32", "1"]),
     ("dipole", ["0.5"]), ("loop", ["1", "0.001", "1", "1"]), ("reflector", ["0.5", "0.5"]),
     ("quad", ["28", "1.6", "2670", "2801"]),
 ]
@@ -363,6 +364,24 @@ class Decks(unittest.TestCase):
                 for key, value in want.items():
                     self.assertAlmostEqual(facts[key], value, delta=1e-8 * max(1, value),
                                            msg=key)
+
+    def test_the_channel_facts_are_what_each_deck_is_built_with(self):
+        # The table that the builders' command reads the model's wavelength, wire, gap and
+        # spacing from, against each design's deck at every channel; the program's wavelength
+        # is 300 / MHz, the window's.
+        facts = {f.name: f for f in self.decks.facts()}
+        self.assertEqual([(f.position, f.name, f.mhz) for f in facts.values()],
+                         self.decks.channels())
+        for row in self.rows:
+            with self.subTest(f"{row['caption']} {row['channel']}"):
+                built = nec.deck_facts((self.dir / row["deck"]).read_text())
+                f = facts[row["channel"]]
+                want = {"wavelength": f.wavelength, "wire": f.wire, "source": f.gap}
+                if row["design"] == "yagi":
+                    want["spacing"] = f.spacing
+                for key, value in want.items():
+                    self.assertAlmostEqual(built[key], value, delta=1e-8, msg=key)
+                self.assertAlmostEqual(f.program_wavelength, 300 / f.mhz, delta=1e-8)
 
 
 def run_in(folder, args, **kwargs):

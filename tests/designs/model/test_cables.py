@@ -61,7 +61,8 @@ class Loss(unittest.TestCase):
 
 class Section(unittest.TestCase):
     def antenna(self, feed, chosen, mhz=183.25):
-        a = built.Antenna("quad3", "3-рамка", "program", {}, "TV-ch 07", mhz, feed, [], 2)
+        a = built.Antenna("quad3", "3-рамка", "program", {}, "TV-ch 07", mhz, feed, [], 2,
+                          built_wave_mm=299_792.458 / mhz)
         a.cut_from(chosen)
         return a
 

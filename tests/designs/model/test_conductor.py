@@ -58,7 +58,7 @@ class Resonance(unittest.TestCase):
 
     def test_the_loop_against_the_published_one(self):
         for mhz, k in conductor.CEBIK_LOOPS:
-            wave = conductor.LIGHT_SPEED / mhz
+            wave = 299.792458 / mhz   # m: the speed of light, m·MHz
             published = k / mhz * conductor.FEET / wave
             model = conductor.resonant_perimeter(self.engine, conductor.CEBIK_WIRE / wave)
             print(f"{mhz} MHz: resonant perimeter {model:.4f} λ, published {published:.4f} λ")

@@ -26,10 +26,10 @@ class AtItsChannel(unittest.TestCase):
 
     def test_cable_lengths(self):
         """Half a wave and a quarter wave in the cable, shortened by its velocity factor."""
-        wave = feeds.C / BUILT
-        self.assertAlmostEqual(feeds.HALFWAVE_LOOP.cable_mm(BUILT, 0.66), wave / 2 * 0.66)
-        self.assertAlmostEqual(feeds.QUARTERWAVE_50.cable_mm(BUILT, 0.82), wave / 4 * 0.82)
-        self.assertEqual(feeds.DIRECT.cable_mm(BUILT, 0.66), 0)
+        wave = 299_792.458 / BUILT   # mm
+        self.assertAlmostEqual(feeds.HALFWAVE_LOOP.cable_mm(wave, 0.66), wave / 2 * 0.66)
+        self.assertAlmostEqual(feeds.QUARTERWAVE_50.cable_mm(wave, 0.82), wave / 4 * 0.82)
+        self.assertEqual(feeds.DIRECT.cable_mm(wave, 0.66), 0)
 
 
 class OffItsChannel(unittest.TestCase):
