@@ -283,6 +283,11 @@ class Sheet(unittest.TestCase):
             self.assertIsNotNone(cable, f"no length of {kind} cable" + evidence)
             self.near(cable.group(1), length, "the balun's cable")
             self.near(cable.group(3), waves * LIGHT / mhz, "the section's electrical length")
+            if waves == 0.25:
+                # The quarter wave is of its own impedance, not the down cable's 75 Ω.
+                ohms = 93 if feed is feeds.QUARTERWAVE_93 else 50
+                self.assertIn(f"A quarter wave of {ohms} Ω cable between the terminals", flowing,
+                              evidence)
             if feed is feeds.HALFWAVE_LOOP:
                 # What the other 75 Ω cable of the table would need.
                 other, vf = ("foam", 0.82) if named == "solid-75" else ("solid-PE", 0.66)
