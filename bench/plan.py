@@ -84,7 +84,7 @@ def main():
     decks = nec.Decks(tool)
     engine = Engine(decks, "nec2c", args.jobs)
     all_channels = channels.table(engine)
-    print(f"plan: {' '.join(cmd[:1] if 'antenna-designs' in cmd[0] else cmd[2:3])}, "
+    print(f"plan: {' '.join(cmd[:1] if 'antenna-designs' in cmd[0] else cmd[2:4])}, "
           f"{args.jobs} processes, best and median of {args.repeat}, after one warm-up run")
     print(f"{'channels':>8}  {'runs':>4}  {'freqs':>5}  {'plan, s':>13}  {'nec2c alone, s':>14}  "
           f"{'ratio':>5}")
