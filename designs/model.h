@@ -65,9 +65,9 @@ inline constexpr double LightSpeed = 299.792458; // m·MHz
 inline constexpr double FeedGap = 0.02;
 
 // How an antenna is built and mounted beyond its sizes; a zero is what the models take by
-// default (the program's wire for the band, the folded dipole's spacing of 0.025 wavelengths, a
-// gap of FeedGap wavelengths, for the two squares at least one and a half of the wire's
-// diameters, no boom, no mast, free space).
+// default (the program's wire for the band, the folded dipole's spacing channelFacts gives, a gap
+// of FeedGap wavelengths, at least one and a half of the wire's diameters, no boom, no mast, free
+// space).
 struct Mounting {
     double wire = 0;    // diameter of the elements' conductor, m
     double spacing = 0; // between the folded dipole's conductors, axis to axis, m

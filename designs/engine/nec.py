@@ -23,8 +23,8 @@ class RunFailed(Exception):
 @dataclass(frozen=True)
 class ChannelFacts:
     """A channel of the table and what nec_decks' model takes there when nothing else is asked,
-    lengths in m: the one source of the model's wavelength, the band's wire, the feed gap (0.02 λ,
-    or more in a thick wire) and the folded dipole's spacing (0.025 of the program's wavelength)."""
+    lengths in m: the one source of the model's wavelength, the band's wire, the feed gap and the
+    folded dipole's spacing, which the Python reads from here and nowhere else."""
     position: int
     name: str
     mhz: float

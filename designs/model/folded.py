@@ -8,8 +8,8 @@ from designs.model import conductor
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 
-# The builder's ranges, in mm, beside the model's own (the spacing 0.025 λ, the gap 0.02 λ, the
-# band's wire); None stands for the model's.
+# The builder's ranges, in mm, beside the model's own (its spacing, gap and band's wire, as the
+# deck writer gives them); None stands for the model's.
 SPACINGS = {"TV-ch 07": [15, 25, None, 60, 80], "TV-ch 40": [5, 8, None, 18, 25]}
 WIRES = {"TV-ch 07": [2, 4, None, 10], "TV-ch 40": [1, None, 4, 6]}
 GAPS = {"TV-ch 07": [10, 20, None, 50], "TV-ch 40": [3, 5, None, 15, 20]}
