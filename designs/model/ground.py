@@ -12,7 +12,6 @@ from designs.model import serving
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 HEIGHTS = [3, 6, 10, 15]   # m, of the boom (the two squares' centre) above the ground
-LOW = serving.TRANSMITTER_ELEVATIONS
 
 
 @dataclass
@@ -21,6 +20,7 @@ class Elevation:
     impedance: complex
     forward: list   # (degrees above the horizon, dBi) towards the transmitter, 0.1° steps
     back: list      # the same away from it
+    height: float = None    # m over the ground of the centre its currents are mirrored about
 
     def gain_at(self, elevation):
         return dict(self.forward)[elevation]
@@ -40,11 +40,24 @@ class Elevation:
         return top - dict(self.back)[angle]
 
 
-def elevation(solution):
+def elevation(solution, height=None):
     def towards(phi):
         return sorted((round(90 - t, 1), g) for (t, p), g in solution.gains.items()
                       if p == phi and t <= 90)
-    return Elevation(solution.impedance, towards(0.0), towards(180.0))
+    return Elevation(solution.impedance, towards(0.0), towards(180.0), height)
+
+
+def centre(deck):
+    """The height m of the middle of a deck's antenna, halfway between its highest and its lowest
+    point, a mast down to the ground left out: the loops hang below the boom, mirrored about
+    their own middle, and the ground's reflection is reckoned from there."""
+    heights = []
+    for card in deck.splitlines():
+        if card.startswith("GW "):
+            z = [float(card.split()[5]), float(card.split()[8])]
+            if min(z) > 1e-6:
+                heights += z
+    return (max(heights) + min(heights)) / 2
 
 
 def mounted(engine, design, channel, height, factors=None, ratios=(1.0,), mounting=None):
@@ -54,7 +67,7 @@ def mounted(engine, design, channel, height, factors=None, ratios=(1.0,), mounti
     boom, ...), as nec.Decks.deck takes them."""
     deck = engine.decks.deck(design, channel, factors, list(ratios), lean=True,
                              mounting={**(mounting or {}), "height": height})
-    return [elevation(s) for s in engine.solve(deck)[:len(ratios)]]
+    return [elevation(s, centre(deck)) for s in engine.solve(deck)[:len(ratios)]]
 
 
 @dataclass
