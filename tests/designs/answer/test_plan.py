@@ -233,7 +233,7 @@ class Mounted(unittest.TestCase):
                     self.assertIn("(uncorrected ", text)
                     self.assertIn("The correction on the decimetre band, found at TV-ch 40", text)
                 else:
-                    self.assertIn("arrives over the 4/3 earth", text)
+                    self.assertIn("the mast's height gain", text)
                     self.assertIn("Mast, dB", text)
 
 
