@@ -172,6 +172,9 @@ def antenna_text(i, a, assigned):
              f"  built for {a.built_for} ({a.built_mhz:g} MHz): " + ", ".join(used) +
              " mm", f"  wire {a.wire_mm:g} mm; feed: {feed}",
              "  Channel    SWR   Gain, dBi   F/B, dB  Lobe      Serves"]
+    mast = any(f.height_gain is not None for f in a.channels)
+    if mast:
+        lines[-1] = lines[-1].replace("F/B, dB", "Mast, dB   F/B, dB")
     if a.downlead:
         lines[-1] = lines[-1].replace("Serves", "Downlead, dB  Serves")
         lines.insert(-1, f"  downlead: {a.downlead.metres:g} m of {a.downlead.cable.name}")
@@ -181,8 +184,9 @@ def antenna_text(i, a, assigned):
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
         lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
+        height = "" if not mast else f" {figures.signed(f.height_gain, 1):>9}"
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
-                     f"{figures.plain(f.realized_gain, 1):>11} "
+                     f"{figures.plain(f.realized_gain, 1):>11}{height} "
                      f"{fb:>9}  {f.lobe:9} {lead}{mark}")
     return lines
 

@@ -18,6 +18,9 @@ class ChannelFigures:
     serves: bool
     impedance: complex = 0j  # the feed point's, at the channel's centre
     downlead_db: float = None   # the downlead's loss at the channel's centre, where one is named
+    # dB, the mast's height gain at the arrival angle, the worst across the channel; None in free
+    # space. The realized gain is the antenna's own, without it.
+    height_gain: float = None
 
 
 @dataclass

@@ -12,7 +12,6 @@ from designs.model import serving
 
 CHANNELS = ["TV-ch 07", "TV-ch 40"]
 HEIGHTS = [3, 6, 10, 15]   # m, of the boom (the two squares' centre) above the ground
-LOW = serving.TRANSMITTER_ELEVATIONS
 
 
 @dataclass
@@ -21,6 +20,7 @@ class Elevation:
     impedance: complex
     forward: list   # (degrees above the horizon, dBi) towards the transmitter, 0.1° steps
     back: list      # the same away from it
+    height: float = None    # m over the ground of the centre its currents are mirrored about
 
     def gain_at(self, elevation):
         return dict(self.forward)[elevation]
@@ -40,11 +40,24 @@ class Elevation:
         return top - dict(self.back)[angle]
 
 
-def elevation(solution):
+def elevation(solution, height=None):
     def towards(phi):
         return sorted((round(90 - t, 1), g) for (t, p), g in solution.gains.items()
                       if p == phi and t <= 90)
-    return Elevation(solution.impedance, towards(0.0), towards(180.0))
+    return Elevation(solution.impedance, towards(0.0), towards(180.0), height)
+
+
+def centre(deck):
+    """The height m of the middle of a deck's antenna, halfway between its highest and its lowest
+    point, a mast down to the ground left out: the loops hang below the boom, mirrored about
+    their own middle, and the ground's reflection is reckoned from there."""
+    heights = []
+    for card in deck.splitlines():
+        if card.startswith("GW "):
+            z = [float(card.split()[5]), float(card.split()[8])]
+            if min(z) > 1e-6:
+                heights += z
+    return (max(heights) + min(heights)) / 2
 
 
 def mounted(engine, design, channel, height, factors=None, ratios=(1.0,), mounting=None):
@@ -54,7 +67,7 @@ def mounted(engine, design, channel, height, factors=None, ratios=(1.0,), mounti
     boom, ...), as nec.Decks.deck takes them."""
     deck = engine.decks.deck(design, channel, factors, list(ratios), lean=True,
                              mounting={**(mounting or {}), "height": height})
-    return [elevation(s) for s in engine.solve(deck)[:len(ratios)]]
+    return [elevation(s, centre(deck)) for s in engine.solve(deck)[:len(ratios)]]
 
 
 @dataclass
@@ -69,6 +82,10 @@ class Row:
         """The mismatch the ground alone adds: the SWR of the impedance over the ground against
         the impedance in free space."""
         return nec.swr(self.over[height].impedance, self.free.impedance)
+
+    def at_arrival(self, height):
+        """The serving.Point at height, read at the arrival angle as the plan reads it."""
+        return serving.ground_point(self.design, self.free.frequency, self.over[height])
 
     def line_swr(self, height=None):
         z = self.free.impedance if height is None else self.over[height].impedance
@@ -94,7 +111,7 @@ def study(engine):
 
 def channel_table(rows, channel):
     head = ["Design", "Height", "Z, Ω", "SWR, line", "SWR against free space", "First lobe",
-            "Gain at 1°, dBi", "at 2°", "F/B, dB"]
+            "Arrival", "Antenna's gain there, dBi", "Mast's height gain, dB", "F/B there, dB"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for row in rows:
         if row.channel != channel:
@@ -102,36 +119,38 @@ def channel_table(rows, channel):
         faces = descriptor.of(row.design).both_faces
         fb = "—" if faces else figures.printed(row.free.front_to_back, 1)
         lines.append(f"| {row.caption} | free space | {figures.impedance(row.free.impedance)} | "
-                     f"{row.line_swr():.2f} | — | — | "
-                     f"{figures.printed(row.free.forward, 1)} on the horizon | — | {fb} |")
+                     f"{row.line_swr():.2f} | — | — | horizon | "
+                     f"{figures.printed(row.free.forward, 1)} | — | {fb} |")
         for h in HEIGHTS:
             e = row.over[h]
             angle, top = e.lobe()
-            fb = "—" if faces else figures.printed(e.front_to_back(), 1)
+            p = row.at_arrival(h)
+            fb = "—" if faces else figures.printed(p.front_to_back, 1)
             lines.append(f"| {row.caption} | {h} m | {figures.impedance(e.impedance)} | "
                          f"{row.line_swr(h):.2f} | {row.ground_swr(h):.2f} | "
                          f"{angle:g}°, {figures.printed(top, 1)} dBi | "
-                         f"{figures.printed(e.gain_at(LOW[0]), 1)} | "
-                         f"{figures.printed(e.gain_at(LOW[1]), 1)} | {fb} |")
+                         f"{serving.arrival_angle(e.height):.2f}° | "
+                         f"{figures.printed(p.forward, 1)} | "
+                         f"{figures.printed(p.height_gain, 1)} | {fb} |")
     return lines
 
 
 def ranking(rows, channel, height=None, by_lobe=True):
     """The designs at channel, best first: in free space by the forward gain, over the ground
-    by the gain of the first lobe or by the gain at LOW[0] above the horizon."""
+    by the gain of the first lobe or by the antenna's own gain at the arrival angle."""
     mine = [r for r in rows if r.channel == channel]
     if height is None:
         return [r.caption for r in sorted(mine, key=lambda r: -r.free.forward)]
 
     def gain(r):
         e = r.over[height]
-        return e.lobe()[1] if by_lobe else e.gain_at(LOW[0])
+        return e.lobe()[1] if by_lobe else r.at_arrival(height).forward
     return [r.caption for r in sorted(mine, key=lambda r: -gain(r))]
 
 
 def ranking_table(rows):
     lines = ["| Channel | Height | Best first: by the first lobe's gain | "
-             f"by the gain at {LOW[0]:g}° |", "|---|---|---|---|"]
+             "by the antenna's gain at the arrival angle |", "|---|---|---|---|"]
     for channel in CHANNELS:
         free = ranking(rows, channel)
         lines.append(f"| {channel} | free space, by forward gain | {', '.join(free)} | — |")

@@ -14,12 +14,13 @@ band) is judged at its one frequency. docs/designs.md ("Serving a channel") argu
 figures and names their sources. The Z-АНТЕНА receives from both faces alike, so its
 front-to-back ratio is no term of it.
 
-On a mast over the ground (plan --height) the same three terms are read from the elevation cuts
-along the boom, towards a distant transmitter: the gain is the worst forward gain at
-TRANSMITTER_ELEVATIONS above the horizon, where such a transmitter is, in place of the gain on the
-horizon of free space (over the ground that is a null); the front-to-back ratio is that gain less
-the best backward gain at the same elevations; the lobe is forward where the first lobe of the
-forward cut is within LOBE_LIMIT of the horizon and the backward cut's first lobe is no stronger.
+On a mast over the ground (plan --height) the antenna's own figures are read from the elevation
+cuts along the boom at the angle at which a distant transmitter arrives (arrival_angle), with the
+ground's reflection taken out: the gain is the direct ray's, and the front-to-back ratio is the
+forward gain against the backward one at that same angle. The ground's reflection at that angle,
+weighed by the ground's roughness, is the mast's height gain (height_gain_db), a figure of its own
+beside the antenna's. The lobe is forward where the first lobe of the forward cut is within
+LOBE_LIMIT of the horizon and the backward cut's first lobe is no stronger.
 """
 
 import math
@@ -36,8 +37,6 @@ LOBE_LIMIT = 15   # degrees off the boom: three steps of the 5° search over the
 # MHz from the vision carrier: the channel's lower edge, the centre of the digital multiplex that
 # fills it, its upper edge.
 CHANNEL_POINTS = (-1.25, 2.75, 6.75)
-# Degrees above the horizon at which a distant transmitter is seen from a mast.
-TRANSMITTER_ELEVATIONS = (1.0, 2.0)
 TV_PREFIX = "TV-ch "
 # What a builder notices alike, to rank the letters by: so many dB of gain, dB of front-to-back
 # ratio, and so much SWR.
@@ -70,16 +69,88 @@ def order(letters):
     return sorted(weights.items(), key=lambda kv: (-kv[1], kv[0]))
 
 
+# ---- the ground, as a receiver on a mast sees it -------------------------------------------
+
+# Where no transmitter is named: a main transmitter of the planning of digital television, whose
+# service area reaches some 30–60 km, its antenna some 150–300 m up (ITU-R P.1546 gives its field
+# curves for 75 to 1200 m, with 150 and 300 m the usual main stations; the GE06 plan's reference
+# receiver is a rooftop antenna 10 m up). A builder who puts up a mast is at the far part of it:
+# 40 km, 250 m. The direct ray then arrives some 0.2° above the horizon.
+TRANSMITTER_KM = 40.0
+TRANSMITTER_M = 250.0
+# The standard refraction of the lower atmosphere, as an earth 4/3 as large (ITU-R P.453/P.834).
+EARTH_M = 4 / 3 * 6371e3
+# The ground's standard deviation of height about its mean, m, over the zone that reflects to the
+# mast: fields, hedges, gardens and sheds, 1–3 m for rural and suburban land.
+ROUGHNESS_M = 2.0
+# The ground of the decks: relative permittivity and conductivity, S/m, as the decks give it.
+GROUND_PERMITTIVITY = 13.0
+GROUND_CONDUCTIVITY = 0.005
+LIGHT_SPEED = 299.792458   # m·MHz
+CUT_STEP = 0.1             # degrees: the elevation cuts' step over the ground
+
+
+def arrival_angle(height, distance_km=TRANSMITTER_KM, transmitter_m=TRANSMITTER_M):
+    """Degrees above the horizon at which the direct ray from a transmitter distance_km away
+    (along the ground), transmitter_m up, reaches an antenna height m up, over the 4/3 earth.
+
+    The earth's centre O, the receiver at r1 = R + height, the transmitter at r2 = R +
+    transmitter_m, the angle between them at O θ = d / R. In the receiver's own frame (up along
+    O to it, across towards the transmitter) the transmitter stands r2 sin θ across and
+    r2 cos θ − r1 up, so tan ψ = (r2 cos θ − r1) / (r2 sin θ) ≈ (h2 − h1) / d − d / 2R. By
+    default (40 km, 250 m, a 10 m mast, R = 8494.7 km): 240 / 40000 − 40000 / 16989333 =
+    0.0060000 − 0.0023544 = 0.0036456 rad, 0.2089°."""
+    r1, r2 = EARTH_M + height, EARTH_M + transmitter_m
+    theta = distance_km * 1000 / EARTH_M
+    return math.degrees(math.atan2(r2 * math.cos(theta) - r1, r2 * math.sin(theta)))
+
+
+def reflection(mhz, elevation):
+    """The ground's Fresnel reflection coefficient for a horizontally polarised wave at elevation
+    degrees: (sin ψ − √(εc − cos² ψ)) / (sin ψ + √(εc − cos² ψ)), εc = εr − j 60 λ σ."""
+    psi = math.radians(elevation)
+    eps = complex(GROUND_PERMITTIVITY, -60 * LIGHT_SPEED / mhz * GROUND_CONDUCTIVITY)
+    root = (eps - math.cos(psi) ** 2) ** 0.5
+    return (math.sin(psi) - root) / (math.sin(psi) + root)
+
+
+def roughness(mhz, elevation, sigma=ROUGHNESS_M):
+    """How much of the reflection stays specular over a ground sigma m rough: the roughness
+    factor ρs = exp(−2 (2π σh sin ψ / λ)²) (J. S. Ament, "Toward a theory of reflection by a
+    rough surface", Proc. IRE 41, 1953; P. Beckmann and A. Spizzichino, "The scattering of
+    electromagnetic waves from rough surfaces", 1963), the Rayleigh criterion made a figure."""
+    g = 2 * math.pi * sigma * math.sin(math.radians(elevation)) / (LIGHT_SPEED / mhz)
+    return math.exp(-2 * g * g)
+
+
+def ground_factor(mhz, height, elevation, sigma=ROUGHNESS_M):
+    """The field over the ground against the direct ray alone, at elevation degrees, an antenna
+    whose currents are mirrored about height m: 1 + ρs Γ e^(−j 4π h sin ψ / λ), the image's ray
+    longer by 2 h sin ψ. sigma 0: the smooth ground that NEC-2's far field reflects from."""
+    psi = math.radians(elevation)
+    phase = 4 * math.pi * height * math.sin(psi) / (LIGHT_SPEED / mhz)
+    return 1 + roughness(mhz, elevation, sigma) * reflection(mhz, elevation) * complex(
+        math.cos(phase), -math.sin(phase))
+
+
+def height_gain_db(mhz, height, elevation, sigma=ROUGHNESS_M):
+    """The mast's height gain at elevation degrees, dB: what the ground's reflection, weighed by
+    its roughness, adds to the direct ray."""
+    return 20 * math.log10(abs(ground_factor(mhz, height, elevation, sigma)))
+
+
 # The same in words, for the tools' output.
 DEFINITION = (f"across the channel's 8 MHz (its two edges and its centre, worst of them): the "
               f"main lobe forward (within {LOBE_LIMIT:g}° of the boom), F/B at least "
               f"{FB_LIMIT:g} dB (no term for the Z-АНТЕНА, which receives from both faces) and "
               f"SWR on the 75 Ω cable, through the feed, at most {SWR_LIMIT:g}.")
-OVER_GROUND = (f"Over the ground the gain and the F/B are read towards a distant transmitter, "
-               f"at {TRANSMITTER_ELEVATIONS[0]:g}–{TRANSMITTER_ELEVATIONS[1]:g}° above the "
-               f"horizon (the worst forward gain there, less the best backward one), and the "
-               f"main lobe is forward where the first lobe of the elevation pattern along the "
-               f"boom rises no more than {LOBE_LIMIT:g}° and none behind is stronger.")
+OVER_GROUND = (f"Over the ground the antenna's gain and F/B are read at the angle at which a "
+               f"transmitter {TRANSMITTER_KM:g} km away, {TRANSMITTER_M:g} m up, arrives over "
+               f"the 4/3 earth (forward against backward at that one angle), with the ground's "
+               f"reflection taken out; that reflection, weighed by a ground {ROUGHNESS_M:g} m "
+               f"rough, is the mast's height gain, given beside it. The main lobe is forward "
+               f"where the first lobe of the elevation pattern along the boom rises no more "
+               f"than {LOBE_LIMIT:g}° and none behind is stronger.")
 
 
 def is_tv(name):
@@ -106,6 +177,7 @@ class Point:
     forward: float
     back: float
     lobe: str
+    height_gain: float = None   # dB, the mast's at the arrival angle; None in free space
 
     @property
     def front_to_back(self):
@@ -146,11 +218,24 @@ def sweep_points(result, channel):
     return points
 
 
-def ground_point(design, frequency, elevation):
+def ground_point(design, frequency, elevation, arrival=None):
     """The Point of a run over the ground at one frequency, from its elevation cuts along the boom
-    (a ground.Elevation), read as OVER_GROUND says."""
-    forward = min(elevation.gain_at(e) for e in TRANSMITTER_ELEVATIONS)
-    back = max(dict(elevation.back)[e] for e in TRANSMITTER_ELEVATIONS)
+    (a ground.Elevation, its height the centre of the antenna's currents), read as OVER_GROUND
+    says at arrival degrees (arrival_angle by default).
+
+    NEC-2's far field over the ground is the direct ray and its image's, reflected by the Fresnel
+    coefficient of the smooth ground: for an antenna mirrored about its centre, the direct gain
+    times |ground_factor(σh 0)|². That factor is taken out at the cut's angle nearest the arrival
+    (never the horizon, where both vanish): what is left is the antenna's own gain, its currents
+    still those over the ground, and the same factor cancels from the F/B, forward and backward
+    at one angle. The rough ground's factor at the arrival angle is then the mast's own figure.
+    Weighing the run's result so keeps one nec2c run per antenna, where a sum of two rays of a
+    free-space pattern would take a second one and lose what the ground does to the currents."""
+    arrival = arrival_angle(elevation.height) if arrival is None else arrival
+    at = max(CUT_STEP, round(arrival, 1))
+    smooth = height_gain_db(frequency, elevation.height, at, sigma=0)
+    forward = elevation.gain_at(at) - smooth
+    back = dict(elevation.back)[at] - smooth
     angle, top = elevation.lobe()
     behind = elevation.lobe(elevation.back)[1]
     if angle > LOBE_LIMIT:
@@ -159,7 +244,8 @@ def ground_point(design, frequency, elevation):
         where = "backward"
     else:
         where = "forward"
-    return Point(frequency, elevation.impedance, forward, back, where)
+    return Point(frequency, elevation.impedance, forward, back, where,
+                 height_gain_db(frequency, elevation.height, arrival))
 
 
 def judge(design, feed, built_mhz, points, channel=""):
@@ -169,8 +255,10 @@ def judge(design, feed, built_mhz, points, channel=""):
     realized = min(p.forward - feeds.mismatch_loss_db(z) for p, z in zip(points, seen))
     fb = None if descriptor.of(design).both_faces else min(p.front_to_back for p in points)
     where = next((p.lobe for p in points if p.lobe != "forward"), "forward")
+    heights = [p.height_gain for p in points if p.height_gain is not None]
     return ChannelFigures(channel, swr, realized, fb, where,
-                          serves_figures(where, fb, swr), points[len(points) // 2].impedance)
+                          serves_figures(where, fb, swr), points[len(points) // 2].impedance,
+                          height_gain=min(heights) if heights else None)
 
 
 def directs_figures(where, fb, fb_limit=FB_LIMIT):

@@ -87,7 +87,8 @@ def run_points(engine, design, channel, ratios, factors=None, lean=True, keep=No
         Path(keep).write_text(deck)
     solutions = engine.solve(deck)
     if (mounting or {}).get("height"):
-        return [serving.ground_point(design, s.frequency, ground.elevation(s))
+        middle = ground.centre(deck)
+        return [serving.ground_point(design, s.frequency, ground.elevation(s, middle))
                 for s in solutions[:len(ratios)]]
     return [serving.point(r) for r in nec.results_at(solutions, len(ratios))]
 

@@ -133,6 +133,50 @@ class Sites(unittest.TestCase):
         self.assertIn("TV-ch 01 cannot be served: ", done.stdout)
 
 
+class Mast(unittest.TestCase):
+    """On a mast the antenna's figures are read where a distant transmitter arrives, and the
+    ground's reflection is the mast's own figure: no verdict hangs on where a two-ray null falls.
+    A plan that reads the gain at fixed elevations of 1° and 2° gives −14.7 dBi at 14 m and
+    6.3 dBi at 16 m for TV-ch 40, and its F/B, the worst forward of those elevations less the
+    best backward, fails the window's Волн. канал at TV-ch 41 at 6 m."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = Engine(nec.Decks(DECKS_TOOL))
+        cls.all = channels.table(cls.engine)
+
+    def answer(self, height, *marked):
+        chans = [channels.find(self.all, m) for m in marked]
+        return plan.make(self.engine, chans, self.all, mounting=plan.Mounting(height))
+
+    def test_a_metre_more_or_less_of_mast_keeps_the_antenna(self):
+        found = {}
+        for h in (14, 15, 16):
+            p = self.answer(h, "40").plan
+            self.assertEqual(len(p.options), 1)
+            o = p.options[0]
+            f = o.figures["TV-ch 40"]
+            found[h] = (o.identity(), f.realized_gain, f.height_gain, f.front_to_back)
+            self.assertTrue(f.serves, f)
+        self.assertEqual(len({v[0] for v in found.values()}), 1, found)
+        for i in (1, 2, 3):
+            figures = [v[i] for v in found.values()]
+            self.assertLessEqual(max(figures) - min(figures), 1.0, found)
+        # The mast's height gain rises with the mast below the first lobe of the ground's
+        # pattern, as the two rays part: 4π h sin ψ / λ grows with h.
+        heights = [found[h][2] for h in (14, 15, 16)]
+        self.assertEqual(heights, sorted(heights), found)
+
+    def test_the_window_s_own_yagi_serves_the_close_set_at_6_m(self):
+        a = self.answer(6, "39", "40", "41")
+        _, options = a.window["decimetre"]
+        yagi = next(o for o in options if o.candidate.design == "yagi")
+        self.assertEqual(yagi.served(), {"TV-ch 39", "TV-ch 40", "TV-ch 41"},
+                         {n: f for n, f in yagi.figures.items()})
+        for f in yagi.figures.values():
+            self.assertGreaterEqual(f.front_to_back, 15.0, f)
+
+
 class Mounted(unittest.TestCase):
     """Over the ground or in the builder's wire, the plan's figures are runs so mounted (which a
     run in free space or the model's wire does not bear out), and the text says how it was
@@ -177,15 +221,20 @@ class Mounted(unittest.TestCase):
                                            mounted.realized_gain, delta=0.006, msg=r)
                     self.assertAlmostEqual(float(r["swr_worst"]), mounted.swr, delta=0.006,
                                            msg=r)
-                    self.assertNotAlmostEqual(free.realized_gain, mounted.realized_gain,
-                                              delta=0.05, msg=r)
+                    # Over the ground the antenna's own gain stays near its free-space one;
+                    # what the ground does is the mast's height gain, beside it.
+                    self.assertIsNone(free.height_gain)
+                    self.assertEqual(mounted.height_gain is None, mounting.height is None, r)
+                    total = mounted.realized_gain + (mounted.height_gain or 0)
+                    self.assertNotAlmostEqual(free.realized_gain, total, delta=0.05, msg=r)
                 text = run_plan(*options, *marked).stdout
                 self.assertIn(said, text)
                 if mounting.wire is not None:
                     self.assertIn("(uncorrected ", text)
                     self.assertIn("The correction on the decimetre band, found at TV-ch 40", text)
                 else:
-                    self.assertIn("towards a distant transmitter", text)
+                    self.assertIn("the mast's height gain", text)
+                    self.assertIn("Mast, dB", text)
 
 
 class WireCorrection(unittest.TestCase):

@@ -4,6 +4,7 @@
 the channel, the SWR on the cable through the feed, the realized gain, the limits themselves, and
 the Z-АНТЕНА's two faces."""
 
+import math
 import unittest
 
 from designs.model import feeds
@@ -39,13 +40,15 @@ class Lobe(unittest.TestCase):
 
 
 class OverGround(unittest.TestCase):
-    """Over the ground: the gain and F/B towards the transmitter's elevations, the lobe from the
-    first lobe of each cut."""
+    """Over the ground: the gain and F/B at the arrival angle, forward against backward at that
+    one angle, the lobe from the first lobe of each cut."""
 
     @staticmethod
-    def cut(lobe_at, top, low=5.0):
-        """An elevation cut, 0.1° steps to 30°: low at 1° and 2°, rising to top at lobe_at."""
-        return [(e / 10, top if e == 10 * lobe_at else low + e / 1000) for e in range(301)]
+    def cut(lobe_at, top, low=5.0, raised=0.0):
+        """An elevation cut, 0.1° steps to 30°: low near the horizon, raised from 2° on, rising
+        to top at lobe_at."""
+        return [(e / 10, top if e == 10 * lobe_at else low + e / 1000 + raised * (e >= 20))
+                for e in range(301)]
 
     # (design, the forward cut's first lobe and its gain, the backward cut's, where it points)
     CASES = [("yagi", (3, 12.0), (3, 2.0), "forward"),
@@ -57,13 +60,51 @@ class OverGround(unittest.TestCase):
     def test_cases(self):
         for design, (fa, fg), (ba, bg), where in self.CASES:
             with self.subTest(design=design, forward=(fa, fg), back=(ba, bg)):
-                e = ground.Elevation(80 + 5j, self.cut(fa, fg), self.cut(ba, bg, low=-3.0))
-                p = serving.ground_point(design, BUILT, e)
+                # The back is 5 dB stronger from 2° on than at 1°: the F/B at 1° is 5.01 − (−2.99) =
+                # 8, where the worst forward of 1° and 2° less the best back would give 2.99.
+                e = ground.Elevation(80 + 5j, self.cut(fa, fg),
+                                     self.cut(ba, bg, low=-3.0, raised=5.0), 10.0)
+                p = serving.ground_point(design, BUILT, e, arrival=1.0)
                 self.assertEqual(p.lobe, where)
-                # The worse of 1° and 2° forward, the better of them backward.
-                self.assertAlmostEqual(p.forward, 5.01)
-                self.assertAlmostEqual(p.back, -2.98)
+                self.assertAlmostEqual(p.front_to_back, 8.0)
                 self.assertEqual(p.impedance, 80 + 5j)
+
+    def test_the_arrival_angle_over_the_four_thirds_earth(self):
+        # R = 4/3 · 6371 km = 8494.67 km. (h2 − h1) / d − d / 2R, in degrees:
+        # - the default, 40 km, 250 m, a 10 m mast: 240 / 40000 − 40000 / 16989333 = 0.0060000 −
+        #   0.0023544 = 0.0036456 rad, 0.20888°;
+        # - 10 km, 100 m: 90 / 10000 − 10000 / 16989333 = 0.0090000 − 0.0005886 = 0.0084114 rad,
+        #   0.48194°;
+        # - 40 km, 250 m, a 50 m mast: 200 / 40000 − 0.0023544 = 0.0026456 rad, 0.15158°.
+        cases = [((10,), 0.20888), ((10, 10, 100), 0.48194), ((50,), 0.15158)]
+        for args, want in cases:
+            with self.subTest(args=args):
+                self.assertAlmostEqual(serving.arrival_angle(*args), want, delta=2e-4)
+
+    def test_a_worked_two_ray_sum(self):
+        # A dipole 10 m up at 191.25 MHz, the ray 0.5° up, the ground of the decks (εr 13,
+        # 0.005 S/m), 2 m rough. λ = 299.792458 / 191.25 = 1.567542 m; εc = 13 − j 60 λ σ =
+        # 13 − j0.470263; cos² 0.5° = 0.999924, εc − cos² ψ = 12.000076 − j0.470263, its root
+        # 3.464777 − j0.067863; sin 0.5° = 0.0087265; Γ = (sin ψ − root) / (sin ψ + root) =
+        # −0.994977 + j0.000098, |Γ| 0.994977. φ = 4π · 10 · 0.0087265 / 1.567542 = 0.699572
+        # rad, e^(−jφ) = 0.765118 − j0.643890. Rough: 2π · 2 · 0.0087265 / 1.567542 = 0.069957,
+        # ρs = exp(−2 · 0.0048940) = 0.990260. 1 + ρs Γ e^(−jφ) = 0.246203 + j0.634490, |·|
+        # 0.680584, −3.3424 dB; on smooth ground 0.238788 + j0.640731, 0.683781, −3.3017 dB.
+        self.assertAlmostEqual(serving.roughness(191.25, 0.5), 0.990260, delta=1e-6)
+        self.assertAlmostEqual(abs(serving.reflection(191.25, 0.5)), 0.994977, delta=1e-6)
+        self.assertAlmostEqual(serving.height_gain_db(191.25, 10, 0.5), -3.3424, delta=1e-4)
+        self.assertAlmostEqual(serving.height_gain_db(191.25, 10, 0.5, sigma=0), -3.3017,
+                               delta=1e-4)
+
+    def test_the_rough_ground_fills_the_smooth_ground_s_null(self):
+        # The same dipole where the image's ray is a wavelength longer, sin ψ = λ / 2h = 0.078377
+        # (4.495°): the root 3.465652 − j0.067846, Γ = −0.955786 + j0.000846. Smooth: |1 + Γ| =
+        # 0.044222, −27.09 dB. 2 m rough: 2π · 2 · 0.078377 / 1.567542 = π / 5, ρs =
+        # exp(−2π² / 25) = 0.454041, |1 + ρs Γ| = 0.566034, −4.94 dB.
+        psi = math.degrees(math.asin(serving.LIGHT_SPEED / 191.25 / 20))
+        self.assertAlmostEqual(serving.height_gain_db(191.25, 10, psi, sigma=0), -27.09,
+                               delta=0.01)
+        self.assertAlmostEqual(serving.height_gain_db(191.25, 10, psi), -4.94, delta=0.01)
 
 
 class Judge(unittest.TestCase):

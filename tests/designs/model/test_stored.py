@@ -103,14 +103,30 @@ class Stored(unittest.TestCase):
         # ground.out, 3 m up at 623.25 MHz: z 72.808 + j47.697 Ω. Forward cut (φ 0) at 0°, 1°,
         # 2°, 3° of elevation (θ 90, 89, 88, 87): −182.22, 7.72, 11.49, 10.58 dBi: the first lobe
         # is 2°, 11.49 dBi. Backward (φ 180) at 1° and 2°: −2.22 and 1.54: F/B of the lobe
-        # 11.49 − 1.54 = 9.95. Towards the transmitter the gain is the worse of 1° and 2°, 7.72,
-        # and the back the better, 1.54: F/B 6.18.
-        e = ground.elevation(nec.parse_output((STORED / "ground.out").read_text())[0])
+        # 11.49 − 1.54 = 9.95.
+        e = ground.elevation(nec.parse_output((STORED / "ground.out").read_text())[0], 3.0)
         self.assertEqual(e.impedance, 72.808 + 47.697j)
         self.assertEqual(e.lobe(), (2.0, 11.49))
         self.assertAlmostEqual(e.front_to_back(), 9.95, delta=1e-9)
-        p = serving.ground_point("quad3", CARRIER, e)
-        self.assertEqual((p.forward, p.back, p.lobe), (7.72, 1.54, "forward"))
+        # Read at 1° (the cut's step is 1°), forward against backward at that angle: F/B
+        # 7.72 − (−2.22) = 9.94. The rods lie in one plane 3 m up, so NEC-2's field there is the
+        # direct ray times the smooth ground's 1 + Γ e^(−jφ), by hand: λ = 299.792458 / 623.25 =
+        # 0.481015 m; εc = 13 − j 60 · 0.481015 · 0.005 = 13 − j0.144304; εc − cos² 1° =
+        # 12.000305 − j0.144304, its root 3.464208 − j0.020828; sin 1° = 0.017452, so
+        # Γ = (0.017452 − root) / (0.017452 + root) = −0.989975 + j0.000060; φ = 4π · 3 ·
+        # 0.017452 / 0.481015 = 1.367817 rad; 1 + Γ e^(−jφ) = 0.800491 + j0.969663, |·| =
+        # 1.257391, +1.9894 dB. The antenna's own gain 7.72 − 1.9894 = 5.7306 dBi, which the
+        # same rods give in free space (base.out, at the carrier: 5.74 dBi): the ground's
+        # reflection is what is taken out, nothing of the antenna's.
+        # On ground 2 m rough: 2π · 2 · 0.017452 / 0.481015 = 0.455939, ρs = exp(−2 · 0.207880) =
+        # 0.659838; 1 + ρs Γ e^(−jφ) = 0.868357 + j0.639821, |·| 1.078617, the mast's height
+        # gain +0.6573 dB.
+        p = serving.ground_point("quad3", CARRIER, e, arrival=1.0)
+        self.assertAlmostEqual(p.forward, 5.7306, delta=2e-4)
+        self.assertAlmostEqual(p.forward, stored("base").forward, delta=0.02)
+        self.assertAlmostEqual(p.front_to_back, 9.94, delta=1e-9)
+        self.assertAlmostEqual(p.height_gain, 0.6573, delta=2e-4)
+        self.assertEqual(p.lobe, "forward")
         # Against free space (base.out's carrier, 73.478 + j47.468 Ω), matched by its conjugate:
         # |z − z0| = |−0.670 + j0.229| = 0.70805, |z + conj z0| = |146.286 + j0.229| = 146.286,
         # |Γ| = 0.0048401, SWR 1.00973 (over |z + z0| = 174.52 it would be 1.00815). On 75 Ω:
