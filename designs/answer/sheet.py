@@ -11,8 +11,8 @@ there), else from the checkout's window/pictures.
     sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--height M] [--wire MM] [--cable NAME]
           [--velocity V] [--downlead NAME:METRES] [--at CHANNEL...] -o FILE
 
-The plan prints, for each of its antennas, the sheet command that draws it as the plan builds it
-(argv()), and `plan --sheets DIR` writes those sheets.
+The plan prints, for each of its antennas, the sheet command that draws it as the plan builds it,
+and `plan --sheets DIR` writes those sheets.
 """
 
 import importlib.util

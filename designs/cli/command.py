@@ -158,6 +158,8 @@ PLAN_TERMS = "\n\n".join([
          + " " + serving.OVER_GROUND),
         ("yes (another antenna is better)", "this antenna serves the channel, but another of "
          "the plan has more gain there"),
+        ("its sheet", "the sheet command that draws the antenna's build sheet as the plan "
+         "builds it, copied into a shell as it is; --sheets DIR writes them all"),
     ], 18),
     textwrap.fill(CHANNELS_HELP, 100),
     EXIT_HELP,
