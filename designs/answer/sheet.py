@@ -284,11 +284,12 @@ def add_arguments(parser):
                         "at all")
 
 
-def argv(antenna, mounting, output):
+def argv(antenna, mounting, output, model_wire=None):
     """The sheet command's arguments, after its name, that draw the plan's antenna (a
     built.Antenna of plan_text.antennas, with its figures and its downlead) as the plan mounts and
     builds it (mounting), into output; None for factors tuned for the site, which no --variant
-    names."""
+    names. A wire that is model_wire, the model's own on the antenna's band, needs no --wire: the
+    plan then builds it as the program sizes it."""
     if antenna.variant not in checks.VARIANTS:
         return None
     out = [antenna.design, channel_arg(antenna.built_for)]
@@ -304,7 +305,7 @@ def argv(antenna, mounting, output):
     out += ["--at", *(channel_arg(c.channel) for c in antenna.channels)]
     if mounting.height is not None:
         out += ["--height", f"{mounting.height:g}"]
-    if mounting.wire is not None:
+    if mounting.wire not in (None, model_wire):
         out += ["--wire", f"{mounting.wire:g}"]
     return out + ["-o", str(output)]
 

@@ -219,11 +219,13 @@ def sheet_name(i):
     return f"sheet-{i}.pdf"
 
 
-def sheet_commands(built, mounting, folder):
+def sheet_commands(engine, answer, built, folder):
     """The sheet command's arguments for each antenna of the plan (None where none draws it),
     each into its file in folder (the current one where None)."""
     from designs.answer import sheet
-    return [sheet.argv(a, mounting, Path(folder or "") / sheet_name(i))
+    bands = {c.name: c.band for c in channels.table(engine)}
+    return [sheet.argv(a, answer.mounting, Path(folder or "") / sheet_name(i),
+                       answer.model_wires.get(bands[a.built_for]))
             for i, a in enumerate(built, 1)]
 
 
@@ -282,7 +284,7 @@ def run_plan(args, engine):
                 [m / a.built_mhz for c in wanted if c.band == band for m in c.points()],
                 mounting=mounting.of(engine, a.design, a.built_for))
         write_decks(args.decks, kept)
-    sheets = sheet_commands(built, mounting, args.sheets)
+    sheets = sheet_commands(engine, answer, built, args.sheets)
     if args.sheets:
         write_sheets(engine, args.sheets, built, sheets)
     captions = dict(descriptor.pages())
