@@ -243,7 +243,8 @@ def write_sheets(engine, folder, built, commands):
             variant = plan.Variant(a.variant, tuple(sorted(a.factors.items())))
             drawn = plan.evaluate(engine, a.design, variant, a.built_for, a.feed,
                                   [c.channel for c in a.channels], a.cable)
-            drawn.lead(a.downlead, {c.channel: serving.centre(c.channel, a.built_mhz)
+            mhz = {c.name: c.mhz for c in channels.table(engine)}
+            drawn.lead(a.downlead, {c.channel: serving.centre(c.channel, mhz[c.channel])
                                     for c in a.channels})
             sheet.write_sheet(drawn, path, engine)
             continue
