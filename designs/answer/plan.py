@@ -227,6 +227,15 @@ def unbuildable(engine, designs, channel, mounting):
     return out
 
 
+def band_correction(engine, mounting, designs, mean):
+    """The model's own wire on the band of mean (a channel's name, the band's mean channel), mm,
+    and each design's correction for mounting's wire found there, as Mounting.corrections gives
+    it: what the plan builds its antennas of and what the sheet of one of them draws."""
+    # The model's wire is the band's, whichever design is built there.
+    model_wire = conductor.model_wire(engine, next(iter(dict(descriptor.pages()))), mean)
+    return model_wire, mounting.corrections(engine, designs, mean, model_wire)
+
+
 def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
     """The Answer for the marked Channels, every antenna mounted and built as mounting says (its
     wire's correction found at the band's mean channel); with optimise_log (a function that takes
@@ -244,10 +253,8 @@ def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
     runner = Runner(engine, lambda d, c: mounting.of(engine, d, c))
     corrections, model_wires = {}, {}
     for band in by_band:
-        # The model's wire is the band's, whichever design is built there.
-        model_wires[band] = conductor.model_wire(engine, next(iter(captions)), means[band])
-        found = mounting.corrections(engine, usable_designs[band], means[band],
-                                     model_wires[band])
+        model_wires[band], found = band_correction(engine, mounting, usable_designs[band],
+                                                   means[band])
         if found:
             corrections[band] = (names[means[band]], found)
     window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))

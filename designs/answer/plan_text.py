@@ -158,7 +158,7 @@ def cut_text(a):
     return f", {a.cable_mm:.0f} mm of {a.cable.name}, velocity factor {a.velocity:g}{default}"
 
 
-def antenna_text(i, a, assigned):
+def antenna_text(i, a, assigned, sheet=None):
     used = [f"{letter} {size}" for letter, size in zip(LETTERS, a.sizes) if size]
     if a.uncorrected:
         used = [f"{letter} {size} (uncorrected {old})" if size != old else
@@ -188,10 +188,17 @@ def antenna_text(i, a, assigned):
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
                      f"{figures.plain(f.realized_gain, 1):>11}{height} "
                      f"{fb:>9}  {f.lobe:9} {lead}{mark}")
+    if sheet:
+        lines.append(f"  its sheet: {sheet}")
+    elif sheet is not None:
+        lines.append("  its sheet: tuned for this site, which no --variant names: plan --sheets "
+                     "DIR draws it")
     return lines
 
 
-def table_text(answer, built, captions):
+def table_text(answer, built, captions, sheets=None):
+    """The plan in words; sheets: for each antenna, the command that draws its sheet ("" where
+    none can), or None for none printed."""
     lines = mounting_text(answer, captions) + window_text(answer, captions)
     count = len(built)
     if count:
@@ -208,7 +215,7 @@ def table_text(answer, built, captions):
                                                     if x.channel == f.channel)):
                 assigned[f.channel] = a
     for i, a in enumerate(built, 1):
-        lines += antenna_text(i, a, assigned) + [""]
+        lines += antenna_text(i, a, assigned, sheets and sheets[i - 1]) + [""]
     if count > 1:
         lines.append(wrap(
             "Joining them: the antennas go into one cable through a combiner, or a diplexer "

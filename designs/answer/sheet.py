@@ -8,8 +8,11 @@ The drawing is the window's own bitmap of the design's page (descriptor.Design.d
 from the folder `pictures` beside this module where that exists (an installed copy keeps them
 there), else from the checkout's window/pictures.
 
-    sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--cable NAME] [--velocity V]
-          [--downlead NAME:METRES] [--at CHANNEL...] -o FILE
+    sheet DESIGN CHANNEL [--variant NAME] [--feed KEY] [--height M] [--wire MM] [--cable NAME]
+          [--velocity V] [--downlead NAME:METRES] [--at CHANNEL...] -o FILE
+
+The plan prints, for each of its antennas, the sheet command that draws it as the plan builds it,
+and `plan --sheets DIR` writes those sheets.
 """
 
 import importlib.util
@@ -30,6 +33,8 @@ from designs.answer import checks
 from designs.model import feeds
 from designs.engine import nec
 from designs.answer import plan
+from designs.answer import plan_search
+from designs.answer import plan_text
 from designs.model import serving
 from designs.engine import stopping
 from designs.model import tuned
@@ -105,10 +110,11 @@ class Page:
                                      height / HEIGHT], **kwargs)
 
 
-def write_sheet(antenna: built.Antenna, path, engine):
-    """Writes the build sheet of the antenna as a one-page PDF at path. The cut list comes from
-    the geometry of the antenna's own deck, and the letter to cut most carefully from nec2c runs
-    of it with each letter 1 mm off, both through the engine."""
+def write_sheet(antenna: built.Antenna, path, engine, mounting=plan.Mounting()):
+    """Writes the build sheet of the antenna, mounted and built as mounting (a plan.Mounting)
+    says, as a one-page PDF at path. The cut list comes from the geometry of the antenna's own
+    deck in its wire, and the letter to cut most carefully from nec2c runs of it with each letter
+    1 mm off, both through the engine."""
     import matplotlib
     matplotlib.use("pdf")
     matplotlib.rcParams["pdf.fonttype"] = 42    # TrueType, whose text a PDF reader can copy
@@ -116,20 +122,21 @@ def write_sheet(antenna: built.Antenna, path, engine):
 
     mhz = {name: f for _, name, f in engine.channels()}
     position = engine.position(antenna.built_for)
-    deck = engine.decks.variant(antenna.design, position, antenna.sizes)
+    deck = engine.decks.variant(antenna.design, position, antenna.sizes,
+                                mounting.of(engine, antenna.design, antenna.built_for))
     figure = plt.figure(figsize=(WIDTH / 25.4, HEIGHT / 25.4))
     page = Page(figure)
     elements = building.elements(antenna.design, antenna.sizes, deck)
-    y = _head(page, antenna, elements,
+    y = _head(page, antenna, elements, mounting,
               engine.facts(antenna.built_for).program_wavelength * 1000)
     letters = building.careful(engine, antenna, position)
     y = _notes(page, y + 2, antenna, elements, letters)
-    _figures(page, y + 2, antenna, mhz)
+    _figures(page, y + 2, antenna, mhz, mounting)
     figure.savefig(path, format="pdf")
     plt.close(figure)
 
 
-def _head(page, antenna, elements, wave_mm):
+def _head(page, antenna, elements, mounting, wave_mm):
     """The title, the drawing, the sizes, the wire and the cut list; returns the y below."""
     from PIL import Image
     x0 = MARGIN
@@ -138,6 +145,10 @@ def _head(page, antenna, elements, wave_mm):
     factors = "the program's" if antenna.variant == "program" else (
         f"tuned for {antenna.variant}, "
         + ", ".join(f"{x} {f:.4g} λ" for x, f in antenna.factors.items()))
+    if antenna.uncorrected:
+        factors = (f"{plan_text.VARIANTS.get(antenna.variant, antenna.variant)}, corrected "
+                   f"for {mounting.wire:g} mm wire: "
+                   + ", ".join(f"{x} {f:.4g} λ" for x, f in antenna.factors.items()))
     page.paragraph(x0, 17, WIDTH - 2 * MARGIN, f"Factors: {factors}.  Feed: {antenna.feed.name}."
                    f"  Wavelength: {wave_mm:.0f} mm.", 9)
 
@@ -201,7 +212,7 @@ def _notes(page, top, antenna, elements, letters):
     return max(y, top + 76)
 
 
-def _figures(page, y, antenna, mhz):
+def _figures(page, y, antenna, mhz, mounting):
     x0 = MARGIN
     lead = antenna.downlead
     page.text(x0, y, "Predicted, worst across each channel" + (
@@ -226,8 +237,11 @@ def _figures(page, y, antenna, mhz):
                    f"loss. Serves: main lobe within {serving.LOBE_LIMIT:g}° of forward, F/B at "
                    f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА) and SWR at most "
                    f"{serving.SWR_LIMIT:g}, at each of them. From nec2c (NEC-2) runs of these "
-                   "sizes in free space, copper losses included; on a mast the ground reshapes the "
-                   "pattern in elevation.", 7.5)
+                   "sizes " + ("in free space, copper losses included; on a mast the ground "
+                               "reshapes the pattern in elevation." if mounting.height is None else
+                               f"over average ground at {mounting.height:g} m (the boom's height), "
+                               "copper losses included. " + serving.OVER_GROUND
+                               + " The horizontal pattern above is in free space."), 7.5)
 
 
 # ---- the command ---------------------------------------------------------------------------
@@ -243,6 +257,13 @@ def add_arguments(parser):
     parser.add_argument("--feed", type=checks.feed, metavar="KEY",
                         help="the feed: " + ", ".join(feeds.BY_KEY) + "; by default the one "
                         "that serves best")
+    parser.add_argument("--height", type=checks.height, metavar="M",
+                        help="on a mast, its boom M metres over average ground, as the plan's "
+                        f"--height (over 0, at most {checks.MAST_M}; default: free space)")
+    parser.add_argument("--wire", type=checks.wire, metavar="MM",
+                        help="the builder's wire or tube, MM across: the sizes corrected as the "
+                        "plan's --wire corrects them, found at the mean of the channels given "
+                        "figures for (default: the model's own wire)")
     parser.add_argument("--cable", type=checks.cable, metavar="NAME",
                         help="the cable the balun or the quarter wave is cut from, its length "
                         "cut for its velocity factor: " + ", ".join(cables.BY_KEY)
@@ -257,11 +278,78 @@ def add_arguments(parser):
                         help="the cable down the mast, its type and length, as "
                         f"{cables.DEFAULT.key}:15: its loss at each channel beside the figures")
     parser.add_argument("--at", nargs="+", default=[], metavar="CHANNEL",
-                        help="the channels of its band to give figures at (default the one "
-                        "built for)")
+                        help="the channels of its band to give figures at, as the plan gives "
+                        "them for its antenna (default the one built for)")
     parser.add_argument("-o", "--output", type=Path, required=True, metavar="FILE.pdf",
                         help="the PDF to write, in a folder that exists; written whole or not "
                         "at all")
+
+
+def argv(antenna, mounting, output, model_wire=None):
+    """The sheet command's arguments, after its name, that draw the plan's antenna (a
+    built.Antenna of plan_text.antennas, with its figures and its downlead) as the plan mounts and
+    builds it (mounting), into output; None for factors tuned for the site, which no --variant
+    names. A wire that is model_wire, the model's own on the antenna's band, needs no --wire: the
+    plan then builds it as the program sizes it."""
+    if antenna.variant not in checks.VARIANTS:
+        return None
+    out = [antenna.design, channel_arg(antenna.built_for)]
+    if antenna.variant != plan_search.PROGRAM:
+        out += ["--variant", antenna.variant]
+    out += ["--feed", antenna.feed.key]
+    if antenna.cable_mm:
+        out += ["--cable", antenna.cable.key]
+        if antenna.cable.velocity != cables.BY_KEY[antenna.cable.key].velocity:
+            out += ["--velocity", f"{antenna.cable.velocity:g}"]
+    if antenna.downlead:
+        out += ["--downlead", f"{antenna.downlead.cable.key}:{antenna.downlead.metres:g}"]
+    out += ["--at", *(channel_arg(c.channel) for c in antenna.channels)]
+    if mounting.height is not None:
+        out += ["--height", f"{mounting.height:g}"]
+    if mounting.wire not in (None, model_wire):
+        out += ["--wire", f"{mounting.wire:g}"]
+    return out + ["-o", str(output)]
+
+
+def channel_arg(name):
+    """A channel as a builder types it: a TV channel's number, another channel's name."""
+    return name.removeprefix(channels.TV_PREFIX)
+
+
+def asked(args, engine):
+    """What the command's arguments ask for, checked (BadInput for what is typed wrong): the
+    design's key, the Channel built for, the names of the channels to give figures at (in the
+    order of the channel table, each once), the plan.Mounting and the cable."""
+    design = checks.design(engine, args.design)
+    table = channels.table(engine)
+    built = channels.find(table, args.channel)
+    typed = {channels.find(table, c, "--at").name: c for c in args.at}
+    chosen = [c for c in table if c.name in typed]
+    channels.same_band(built, chosen, lambda c: f"--at {typed[c.name]}")
+    at = [c.name for c in chosen] or [built.name]
+    mounting = plan.Mounting(getattr(args, "height", None), getattr(args, "wire", None))
+    if mounting.wire is not None:
+        checks.wire_fits(engine, mounting.wire, max(chosen + [built], key=lambda c: c.mhz))
+    return design, built, at, mounting, checks.chosen_cable(args, args.feed)
+
+
+def antenna_asked(args, engine, design, built, at, mounting, cable):
+    """The antenna that asked() found, evaluated as the plan evaluates it: mounted, and in a
+    wire of the builder's with its factors corrected as the plan corrects them at the mean of
+    the channels given figures for (plan.band_correction)."""
+    correction = None
+    if mounting.wire is not None:
+        mean = next(iter(engine.decks.mean(at).values()), built.name)
+        correction = plan.band_correction(engine, mounting, [design], mean)[1].get(design)
+    antenna = plan.evaluate(engine, design, args.variant, built.name, args.feed, at, cable,
+                            mounting=mounting, correction=correction)
+    if plan.usable(correction):
+        plain = next(v for v in plan_search.variants(design) if v.name == args.variant)
+        antenna.uncorrected = plan.antenna_of(engine, design, plain, built, antenna.feed, cable,
+                                              mounting).sizes
+    table = {c.name: c for c in channels.table(engine)}
+    antenna.lead(args.downlead, {n: serving.centre(n, table[n].mhz) for n in at})
+    return antenna
 
 
 def run(args, engine):
@@ -269,24 +357,15 @@ def run(args, engine):
     matplotlib is missing or nec2c fails; the PDF staged and committed (stopping.py)."""
     prog = getattr(args, "prog", "sheet")
     nec2c = engine.nec2c
-    design = checks.design(engine, args.design)
-    table = channels.table(engine)
-    built = channels.find(table, args.channel)
-    typed = {channels.find(table, c, "--at").name: c for c in args.at}
-    asked = [c for c in table if c.name in typed]
-    channels.same_band(built, asked, lambda c: f"--at {typed[c.name]}")
-    # In the order of the channel table, each once.
-    at = [c.name for c in asked] or [built.name]
+    found = asked(args, engine)
     target = checks.output_file(args.output, "-o")
     if shutil.which(nec2c) is None:
         raise nec.RunFailed(f"{nec2c} not found: install Debian's nec2c")
     if importlib.util.find_spec("matplotlib") is None:
         raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
-    cable = checks.chosen_cable(args, args.feed)
-    antenna = plan.evaluate(engine, design, args.variant, built.name, args.feed, at, cable)
-    antenna.lead(args.downlead, {c.name: serving.centre(c.name, c.mhz) for c in asked + [built]})
+    antenna = antenna_asked(args, engine, *found)
     staged = stopping.Staged(target)
-    write_sheet(antenna, staged.path, engine)
+    write_sheet(antenna, staged.path, engine, found[3])
     stopping.commit()
     print(f"{prog}: wrote {args.output}", file=sys.stderr)
     return 0

@@ -20,6 +20,7 @@ import argparse
 import importlib.util
 import os
 import re
+import shlex
 import shutil
 import sys
 import textwrap
@@ -157,13 +158,15 @@ PLAN_TERMS = "\n\n".join([
          + " " + serving.OVER_GROUND),
         ("yes (another antenna is better)", "this antenna serves the channel, but another of "
          "the plan has more gain there"),
+        ("its sheet", "the sheet command that draws the antenna's build sheet as the plan "
+         "builds it, copied into a shell as it is; --sheets DIR writes them all"),
     ], 18),
     textwrap.fill(CHANNELS_HELP, 100),
     EXIT_HELP,
 ]) + "\n"
 
-PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--height M] [--wire MM] [--cable NAME] "
-              "[--velocity V] [--downlead NAME:METRES] [--optimise] CHANNEL...")
+PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--sheets DIR] [--height M] [--wire MM] "
+              "[--cable NAME] [--velocity V] [--downlead NAME:METRES] [--optimise] CHANNEL...")
 
 
 def formatter(prog):
@@ -212,6 +215,44 @@ def run_marked(args, engine):
     return 0
 
 
+def sheet_name(i):
+    return f"sheet-{i}.pdf"
+
+
+def sheet_commands(engine, answer, built, folder):
+    """The sheet command's arguments for each antenna of the plan (None where none draws it),
+    each into its file in folder (the current one where None)."""
+    from designs.answer import sheet
+    bands = {c.name: c.band for c in channels.table(engine)}
+    return [sheet.argv(a, answer.mounting, Path(folder or "") / sheet_name(i),
+                       answer.model_wires.get(bands[a.built_for]))
+            for i, a in enumerate(built, 1)]
+
+
+def write_sheets(engine, folder, built, commands):
+    """Each antenna's sheet, staged into folder, for stopping.commit(): drawn from its sheet
+    command's own arguments as that command draws it, so the file is the command's; an antenna
+    tuned for the site, which no command names, from its own factors."""
+    from designs.answer import sheet
+    staged = stopping.Staged(folder, folder=True)
+    parser = Parser(prog=f"{COMMAND} sheet")
+    sheet.add_arguments(parser)
+    for i, (a, command) in enumerate(zip(built, commands), 1):
+        path = staged.path / sheet_name(i)
+        if command is None:
+            variant = plan.Variant(a.variant, tuple(sorted(a.factors.items())))
+            drawn = plan.evaluate(engine, a.design, variant, a.built_for, a.feed,
+                                  [c.channel for c in a.channels], a.cable)
+            mhz = {c.name: c.mhz for c in channels.table(engine)}
+            drawn.lead(a.downlead, {c.channel: serving.centre(c.channel, mhz[c.channel])
+                                    for c in a.channels})
+            sheet.write_sheet(drawn, path, engine)
+            continue
+        args = parser.parse_args(command)
+        found = sheet.asked(args, engine)
+        sheet.write_sheet(sheet.antenna_asked(args, engine, *found), path, engine, found[3])
+
+
 def run_plan(args, engine):
     decks = engine.decks
     mounting = plan.Mounting(args.height, args.wire)
@@ -224,7 +265,11 @@ def run_plan(args, engine):
         checks.wire_fits(engine, args.wire, max(wanted, key=lambda c: c.mhz))
     if args.decks:
         checks.output_folder(args.decks, "--decks")
+    if args.sheets:
+        checks.output_folder(args.sheets, "--sheets")
     need_nec2c(args)
+    if args.sheets and importlib.util.find_spec("matplotlib") is None:
+        raise nec.RunFailed("matplotlib not found: install Debian's python3-matplotlib")
     log = (lambda line: print(line, file=sys.stderr)) if args.optimise else None
     answer = plan.make(engine, wanted, all_channels, log, mounting)
     built = plan_text.antennas(answer, engine, checks.chosen_cable(args))
@@ -240,13 +285,17 @@ def run_plan(args, engine):
                 [m / a.built_mhz for c in wanted if c.band == band for m in c.points()],
                 mounting=mounting.of(engine, a.design, a.built_for))
         write_decks(args.decks, kept)
+    sheets = sheet_commands(engine, answer, built, args.sheets)
+    if args.sheets:
+        write_sheets(engine, args.sheets, built, sheets)
     captions = dict(descriptor.pages())
     if args.csv:
         sys.stdout.write(plan_text.csv_text(answer, built))
         for line in plan_text.left_out_lines(answer, captions, unbuildable_only=True):
             print(f"{args.prog}: {line}", file=sys.stderr)
     else:
-        sys.stdout.write(plan_text.table_text(answer, built, captions))
+        sys.stdout.write(plan_text.table_text(answer, built, captions, [
+            "" if a is None else f"{COMMAND} sheet " + shlex.join(a) for a in sheets]))
     sys.stdout.flush()
     stopping.commit()
     return 0
@@ -371,6 +420,10 @@ def add_plan(p):
     out.add_argument("--decks", type=Path, metavar="DIR",
                      help="also write the NEC-2 card deck of each antenna into DIR, "
                      + FOLDER_HELP)
+    out.add_argument("--sheets", type=Path, metavar="DIR",
+                     help="also write each antenna's build sheet into DIR, sheet-1.pdf for "
+                     "antenna 1 and so on, as the sheet command printed beside it draws it "
+                     "(needs matplotlib), " + FOLDER_HELP)
     search = p.add_argument_group("the search")
     search.add_argument("--optimise", action="store_true",
                         help="where the recorded variants need more than one antenna for a band, "

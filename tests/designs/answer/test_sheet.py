@@ -5,7 +5,8 @@ its feed with the balun's cable for the velocity factor given, the letter to cut
 with what a millimetre off it does (held to runs of the antenna with that letter 1 mm off), and
 the channels it was built for and evaluated at with their frequencies, and whose drawing is the
 window's own bitmap of the design's page. Bad input gets one line on standard error, exit status
-2 and no file.
+2 and no file. The sheets that `plan --sheets` writes, and those its printed sheet commands draw,
+are the plan's own antennas: its sizes, cable and figures at each of its channels.
 
     test_sheet.py NEC_DECKS
 """
@@ -15,6 +16,7 @@ import importlib.util
 import math
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -393,6 +395,111 @@ class Sheet(unittest.TestCase):
                 self.assertEqual(done.stdout, "")
                 self.assertEqual(len(done.stderr.strip().splitlines()), 1, done.stderr)
                 self.assertFalse(pdf.exists())
+
+
+# The sites whose plans' sheets must be the plan's antennas: a village on a 10 m mast in 10 mm
+# tube across the metre band and the decimetre band, a city on a 6 m mast, a cottage for one
+# channel in free space.
+SITES = [("village", ["--height", "10", "--wire", "10", "5", "9", "38"]),
+         ("city", ["--height", "6", "22", "27", "35", "44"]),
+         ("cottage", ["60"])]
+
+
+def run_command(*args):
+    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL, *args],
+                          capture_output=True, text=True)
+
+
+def plan_antennas(text):
+    """The plan's antennas as its text prints them: [{"sizes": {letter: mm}, "cable": the
+    feed's section as "N mm of CABLE, velocity factor V" or None, "rows": {channel: (SWR, gain,
+    F/B, lobe, serves)}, "sheet": the sheet command's words}]."""
+    out = []
+    for block in re.split(r"(?m)^(?=Antenna \d+: )", text)[1:]:
+        built = re.search(r"(?m)^  built for .*?: (.*) mm$", block).group(1)
+        cable = re.search(r"(?m)^  wire .*?; feed: [^,\n]+, (\d+ mm of .*?, velocity factor "
+                          r"[\d.]+)", block)
+        rows = re.findall(r"(?m)^  (TV-ch \d\d)\s+(\S+)\s+(\S+)\s+(\S+)\s+(\w+)\s+(yes|no)",
+                          block)
+        sheet_line = re.search(r"(?m)^  its sheet: (.*)$", block)
+        out.append({"sizes": dict(re.findall(r"\b([A-E]) (\d+)", re.sub(
+                        r" \(uncorrected \d+\)", "", built))),
+                    "cable": cable and cable.group(1),
+                    "rows": {r[0]: r[1:] for r in rows},
+                    "sheet": sheet_line and shlex.split(sheet_line.group(1))})
+    return out
+
+
+def sheet_rows(layout):
+    """The sheet's table of figures: {channel: (SWR, gain, F/B, lobe, serves)}, its minus signs
+    as the plan prints them."""
+    rows = re.findall(r"(?m)^(TV-ch \d\d)\s+\d+(?:\.\d+)?\s+(\S+)\s+(\S+)\s+(\S+)\s+"
+                      r"(forward|backward|side)\s+(yes|no)\b", layout)
+    return {r[0]: tuple(x.replace("−", "-") for x in r[1:]) for r in rows}
+
+
+class PlanSheets(unittest.TestCase):
+    """Each antenna of a plan, as plan --sheets draws it and as the sheet command printed beside
+    it draws it: the plan's own sizes, in its wire, over its ground, with its cable and its
+    figures at every channel the plan gives it. A sheet that ignores the wire's correction, the
+    mast or the channels the antenna serves in the plan prints other sizes or other figures."""
+
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.plans = {}
+        for site, args in SITES:
+            folder = Path(cls.tmp.name) / site
+            done = run_command("plan", "--sheets", str(folder), *args)
+            cls.plans[site] = (done, folder)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def test_the_sheets_are_the_plan_s_antennas(self):
+        for site, args in SITES:
+            done, folder = self.plans[site]
+            with self.subTest(site=site):
+                self.assertEqual((done.returncode, done.stderr), (0, ""), done.stderr)
+                antennas = plan_antennas(done.stdout)
+                self.assertTrue(antennas, done.stdout)
+                self.assertEqual(sorted(p.name for p in folder.iterdir()),
+                                 [f"sheet-{i}.pdf" for i in range(1, len(antennas) + 1)])
+                for i, a in enumerate(antennas, 1):
+                    layout = pdftotext(folder / f"sheet-{i}.pdf", "-layout")
+                    flowing = " ".join(pdftotext(folder / f"sheet-{i}.pdf").split())
+                    evidence = f"\n--- the plan ---\n{done.stdout}\n--- sheet {i} ---\n{layout}"
+                    for letter, mm in a["sizes"].items():
+                        self.assertRegex(layout, rf"(?m)^\s*{letter}\s+{mm}\s+\S",
+                                         f"antenna {i}, size {letter}" + evidence)
+                    if a["cable"]:
+                        self.assertIn(a["cable"], flowing, evidence)
+                    self.assertTrue(a["rows"], done.stdout)
+                    self.assertEqual(sheet_rows(layout), a["rows"], evidence)
+                    # The printed command names the program as run, and the file --sheets wrote.
+                    self.assertEqual(a["sheet"][:3], ["./dev", "designs", "sheet"], done.stdout)
+                    self.assertEqual(a["sheet"][-2:], ["-o", str(folder / f"sheet-{i}.pdf")])
+                    if "--height" in args:
+                        self.assertIn("over average ground at "
+                                      f"{args[args.index('--height') + 1]} m", flowing, evidence)
+
+    def test_the_printed_command_draws_the_same_sheet(self):
+        """Every sheet command the village's plan prints (its antennas of the metre band and
+        the decimetre band, of the program's factors and tuned ones, corrected for its tube),
+        run as a builder pastes it, draws the sheet --sheets wrote."""
+        done, folder = self.plans["village"]
+        self.assertEqual(done.returncode, 0, done.stderr)
+        antennas = plan_antennas(done.stdout)
+        for i, a in enumerate(antennas, 1):
+            with self.subTest(antenna=i):
+                pdf = Path(self.tmp.name) / f"pasted-{i}.pdf"
+                ran = run_command(*a["sheet"][2:-2], "-o", str(pdf))
+                self.assertEqual(ran.returncode, 0, ran.stderr)
+                self.assertEqual(pdftotext(pdf, "-layout"),
+                                 pdftotext(folder / f"sheet-{i}.pdf", "-layout"), a["sheet"])
 
 
 if __name__ == "__main__":

@@ -90,6 +90,12 @@ BAD = [
     ("no wire", ["plan", "--wire", "0", "22"], 2, r"^--wire 0: .*over 0"),
     ("a wire that is no number", ["plan", "--wire", "thick", "22"], 2,
      r"^--wire thick: not a number"),
+    # The sheet takes the plan's --height and --wire, checked as the plan checks them.
+    ("a sheet's mast a kilometre high", ["sheet", "yagi", "22", "--height", "1000", "-o",
+                                         "s.pdf"], 2, r"^--height 1000: .*at most 50"),
+    ("a sheet's wire thicker than the elements are apart",
+     ["sheet", "yagi", "22", "--wire", "500", "-o", "s.pdf"], 2,
+     r"^--wire 500: .*TV-ch 22 .* mm apart along the boom"),
     ("tuning for the site on a mast", ["plan", "--optimise", "--height", "10", "22"], 2,
      r"^--optimise .*not with --height or --wire"),
     # How many runs at once.
@@ -120,6 +126,9 @@ PATHS = [
      ["sheet", "yagi", "22", "-o", "nodir/sub/out.pdf"], 2,
      r"^-o nodir/sub/out.pdf: no folder nodir/sub to write it in"),
     ("decks into a file", ["plan", "--decks", "FILE", "22"], 2, r"^--decks FILE: a file"),
+    ("sheets into a file", ["plan", "--sheets", "FILE", "22"], 2, r"^--sheets FILE: a file"),
+    ("sheets in a folder that is not there", ["plan", "--sheets", "no/dir", "22"], 2,
+     r"^--sheets no/dir: no folder no to make dir in"),
     ("a sheet onto a folder", ["sheet", "yagi", "22", "-o", "adir"], 2, r"^-o adir: a folder"),
     ("a plan refused, with a folder for its decks",
      ["plan", "--wire", "500", "--decks", "dd", "22"], 2, r"^--wire 500: "),
@@ -134,6 +143,9 @@ PATHS = [
     ("a folder that takes no file", ["plan", "--decks", "/proc/decks", "22"],
      *((1, r"^cannot write /proc/decks: ") if os.geteuid() == 0 else
        (2, r"^--decks /proc/decks: cannot write in /proc"))),
+    ("sheets into a folder that takes no file", ["plan", "--sheets", "/proc/sheets", "22"],
+     *((1, r"^cannot write /proc/sheets: ") if os.geteuid() == 0 else
+       (2, r"^--sheets /proc/sheets: cannot write in /proc"))),
 ]
 
 # The folded dipole's two conductors are 0.025 λ apart (docs/designs.md); λ = 299.792458 / MHz
