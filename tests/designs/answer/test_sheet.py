@@ -419,8 +419,9 @@ def plan_antennas(text):
         built = re.search(r"(?m)^  built for .*?: (.*) mm$", block).group(1)
         cable = re.search(r"(?m)^  wire .*?; feed: [^,\n]+, (\d+ mm of .*?, velocity factor "
                           r"[\d.]+)", block)
-        rows = re.findall(r"(?m)^  (TV-ch \d\d)\s+(\S+)\s+(\S+)\s+(\S+)\s+(\w+)\s+(yes|no)",
-                          block)
+        # Over the ground a column of the mast's height gain stands between gain and F/B.
+        rows = re.findall(r"(?m)^  (TV-ch \d\d)\s+(\S+)\s+(\S+)(?:\s+[−+]?\d+\.\d)?\s+(\S+)\s+"
+                          r"(\w+)\s+(yes|no)", block)
         sheet_line = re.search(r"(?m)^  its sheet: (.*)$", block)
         out.append({"sizes": dict(re.findall(r"\b([A-E]) (\d+)", re.sub(
                         r" \(uncorrected \d+\)", "", built))),
