@@ -154,14 +154,16 @@ def elevation_plots(rows, out_dir):
                         linewidth=1.2, label=f"{h} m")
             ax.axhline(row.free.forward, color="black", linewidth=0.8, linestyle="--",
                        label="free space, on the horizon")
-            for a in (1, 2):
-                ax.axvline(a, color="grey", linewidth=0.6, linestyle=":")
+            # Where a distant transmitter arrives from each mast, the angle the plan reads at.
+            for h in heights:
+                ax.axvline(serving.arrival_angle(h), color=shades[h], linewidth=0.6,
+                           linestyle=":")
             ax.set_ylim(top - 25, top + 2)
             ax.set_xlim(0, highest)
             ax.set_title(row.caption, fontsize=10)
             ax.grid(True, alpha=0.3)
         for ax in axes[-1]:
-            ax.set_xlabel("Elevation above the horizon, degrees (dotted: 1° and 2°)")
+            ax.set_xlabel("Elevation, degrees (dotted: the arrival angle)")
         for ax in axes[:, 0]:
             ax.set_ylabel("Gain towards the transmitter, dBi")
         handles, labels = axes[0][0].get_legend_handles_labels()
