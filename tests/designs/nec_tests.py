@@ -1,8 +1,10 @@
 """What the tests of designs/ that run nec_decks and nec2c share: their command line,
-`test_x.py NEC_DECKS [NEC2C]`, skipped (exit status 77) where nec2c is missing; the check of a
-command's answer to bad input; and a plan's gains from its CSV."""
+`test_x.py NEC_DECKS [NEC2C]`, skipped (exit status 77) where nec2c is missing; the checkout's
+builders' command run with that nec_decks; the check of a command's answer to bad input; and a
+plan's gains from its CSV."""
 
 import shutil
+import subprocess
 import sys
 import unittest
 
@@ -17,6 +19,13 @@ def main(name):
         print(f"{module.NEC2C} not found: install Debian's nec2c (./dev test does)")
         sys.exit(77)
     unittest.main(module=module, argv=sys.argv[:1], verbosity=2)
+
+
+def run_designs(decks_tool, *args):
+    """The checkout's builders' command (the package designs, found on the PYTHONPATH the tests
+    run with) with args, on decks_tool: the finished process, its output as text."""
+    return subprocess.run([sys.executable, "-B", "-m", "designs", "--decks-tool", decks_tool,
+                           *map(str, args)], capture_output=True, text=True)
 
 
 def assert_usage_error(test, done, args):

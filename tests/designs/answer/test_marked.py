@@ -9,8 +9,6 @@ nothing else for each kind of bad input.
 
 import csv
 import re
-import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
@@ -19,8 +17,6 @@ from designs.engine import nec
 import nec_tests
 from designs.model import serving
 
-# The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
-DESIGNS = ["-m", "designs"]
 DECKS_TOOL, NEC2C = "nec_decks", "nec2c"
 HEADER = ("design,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,mhz,swr,"
           "realized_gain_dbi,fb_db,lobe,serves,r_ohm,x_ohm")
@@ -71,8 +67,7 @@ BAD = [
 
 
 def marked(*args):
-    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                           "marked", *args], capture_output=True, text=True)
+    return nec_tests.run_designs(DECKS_TOOL, "marked", *args)
 
 
 class Marked(unittest.TestCase):

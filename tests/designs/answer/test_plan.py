@@ -9,8 +9,6 @@ and nothing on standard output for each kind of bad input.
 
 import csv
 import re
-import subprocess
-import sys
 import unittest
 
 from designs.model.descriptor import LETTERS
@@ -22,8 +20,6 @@ from designs.answer import optimise
 from designs.answer import plan
 import nec_tests
 
-# The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
-DESIGNS = ["-m", "designs"]
 DECKS_TOOL = "nec_decks"
 HEADER = ("antenna,design,variant,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,"
           "swr_worst,realized_gain_dbi_worst,fb_db_worst,lobe,serves")
@@ -69,8 +65,7 @@ BAD = [
 
 
 def run_plan(*args):
-    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                           "plan", *args], capture_output=True, text=True)
+    return nec_tests.run_designs(DECKS_TOOL, "plan", *args)
 
 
 class Sites(unittest.TestCase):
@@ -366,8 +361,7 @@ class Cable(unittest.TestCase):
                 (["--cable", "FOAM-75"], 197, "foam 75 Ω", "0.82", True),
                 ([], 197, "foam 75 Ω", "0.82", True)]:
             with self.subTest(options):
-                done = subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                                       "marked", *options, "40"], capture_output=True, text=True)
+                done = nec_tests.run_designs(DECKS_TOOL, "marked", *options, "40")
                 self.assertEqual(done.returncode, 0, done.stderr)
                 found = re.search(loop, done.stdout, re.S)
                 self.assertIsNotNone(found, done.stdout)

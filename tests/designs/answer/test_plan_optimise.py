@@ -7,21 +7,16 @@ them all with at least the gain. Alone, since the optimiser runs for tens of sec
 """
 
 import csv
-import subprocess
-import sys
 import unittest
 
 import nec_tests
 from designs.answer import optimise
 
-# The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
-DESIGNS = ["-m", "designs"]
 DECKS_TOOL = "nec_decks"
 
 
 def plan_rows(*args):
-    done = subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                           "plan", "--csv", *args], capture_output=True, text=True)
+    done = nec_tests.run_designs(DECKS_TOOL, "plan", "--csv", *args)
     return done, [r for r in csv.DictReader(done.stdout.splitlines()) if r["antenna"]]
 
 

@@ -32,10 +32,9 @@ from designs.engine.engine import Engine
 from designs.answer import plan
 from designs.answer import sheet
 from designs.model import serving
+import nec_tests
 
 ROOT = Path(__file__).resolve().parents[3]
-# The checkout's command: the package designs, found on the PYTHONPATH its imports use too.
-DESIGNS = ["-m", "designs"]
 DECKS_TOOL = "nec_decks"
 NUMBER = r"(\d+(?:\.\d)?)"
 SIGNED = r"([−+]?\d+\.\d+)"
@@ -76,8 +75,7 @@ BAD = [
 
 
 def run_sheet(*args):
-    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                           "sheet", *args], capture_output=True, text=True)
+    return nec_tests.run_designs(DECKS_TOOL, "sheet", *args)
 
 
 def source_gap(deck):
@@ -171,9 +169,8 @@ class OneOrder(unittest.TestCase):
             design, channel = item
             pdf = Path(tmp.name) / f"{design}-{len(channel)}.pdf"
             # One nec2c at a time each, the sheets side by side.
-            done = subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL,
-                                   "--jobs", "1", "sheet", design, channel, "-o", str(pdf)],
-                                  capture_output=True, text=True)
+            done = nec_tests.run_designs(DECKS_TOOL, "--jobs", "1", "sheet", design, channel,
+                                         "-o", pdf)
             if done.returncode:
                 return done.stderr
             flowing = " ".join(pdftotext(pdf).split())
@@ -406,8 +403,7 @@ SITES = [("village", ["--height", "10", "--wire", "10", "5", "9", "38"]),
 
 
 def run_command(*args):
-    return subprocess.run([sys.executable, "-B", *DESIGNS, "--decks-tool", DECKS_TOOL, *args],
-                          capture_output=True, text=True)
+    return nec_tests.run_designs(DECKS_TOOL, *args)
 
 
 def plan_antennas(text):
