@@ -1,8 +1,8 @@
 """What a builder types, checked once for every command that takes it: the design, the feed, the
 variant, the cable and the downlead, the cable's velocity factor, the field strength and the mast
-amplifier, the mast's height, the wire, how many runs at once and the paths written to (the channels are channels.py's). A wrong value gets
-BadInput, or from argparse a usage error: one line naming the option, the value, and the range or
-the reason.
+amplifier, the mast's height, the wire, how many runs at once and the paths written to (the
+channels are channels.py's). A wrong value gets BadInput, or from argparse a usage error: one line
+naming the option, the value, and the range or the reason.
 
 The numbers' ranges are physical: a coaxial cable's velocity factor lies between 0.5 (the
 densest solid dielectric) and 1 (air); a mast holds the boom at most MAST_M over the ground; a

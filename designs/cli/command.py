@@ -161,14 +161,19 @@ PLAN_TERMS = "\n\n".join([
          "the plan has more gain there"),
         ("its sheet", "the sheet command that draws the antenna's build sheet as the plan "
          "builds it, copied into a shell as it is; --sheets DIR writes them all"),
+        ("TV-ch NN: … dBµV/m", "the channel's link budget: the field at the site to the power "
+         "at the antenna, the join's and downlead's loss, the system's noise figure and the C/N "
+         f"against the {budget.CN_NEEDED:g} dB that {budget.MODE} needs; the margin, and where "
+         "it is short the least gain of a mast amplifier of "
+         f"{budget.AMPLIFIER_NF:g} dB noise figure that closes it"),
     ], 18),
     textwrap.fill(CHANNELS_HELP, 100),
     EXIT_HELP,
 ]) + "\n"
 
 PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--sheets DIR] [--height M] [--wire MM] "
-              "[--cable NAME] [--velocity V] [--downlead NAME:METRES] [--field DBUV] [--amplifier GAIN:NF] [--optimise] "
-              "CHANNEL...")
+              "[--cable NAME] [--velocity V] [--downlead NAME:METRES] [--field DBUV] "
+              "[--amplifier GAIN:NF] [--optimise] CHANNEL...")
 
 
 def formatter(prog):

@@ -413,7 +413,7 @@ class Budget(unittest.TestCase):
         # (options, short, the amplifier offered in the CSV: "" for none, "inf" where none of
         # 3 dB noise figure closes it). At 40 dBµV/m the 3-рамка's −85.6 dBm lies under what
         # even a noiseless front end needs (−105.1 + 20.3 = −84.8 dBm); at 45 with 20 m of foam
-        # cable the docs' worked example, 11.7 dB; at 70 some 25 dB to spare.
+        # cable the docs' worked example, 11.7 dB; at 70 23.1 dB to spare.
         lead = ["--downlead", "foam-75:20"]
         for options, short, offered in [
                 (["--field", "40"], True, "inf"),
