@@ -1,8 +1,8 @@
 """What a builder types, checked once for every command that takes it: the design, the feed, the
-variant, the cable and the downlead, the cable's velocity factor, the mast's height, the wire, how
-many runs at once and the paths written to (the channels are channels.py's). A wrong value gets
-BadInput, or from argparse a usage error: one line naming the option, the value, and the range or
-the reason.
+variant, the cable and the downlead, the cable's velocity factor, the field strength and the mast
+amplifier, the mast's height, the wire, how many runs at once and the paths written to (the
+channels are channels.py's). A wrong value gets BadInput, or from argparse a usage error: one line
+naming the option, the value, and the range or the reason.
 
 The numbers' ranges are physical: a coaxial cable's velocity factor lies between 0.5 (the
 densest solid dielectric) and 1 (air); a mast holds the boom at most MAST_M over the ground; a
@@ -19,6 +19,7 @@ from pathlib import Path
 
 from designs.model import descriptor
 from designs.model.descriptor import LETTERS
+from designs.model import budget
 from designs.model import cables
 from designs.model import feeds
 from designs.model import tuned
@@ -28,6 +29,11 @@ from designs.answer import plan_search
 MAST_M = 50         # m: a mast, or a mast on a roof, stands some tens of metres at most
 VELOCITY = (0.5, 1.0)
 DOWNLEAD_M = 500    # m: a downlead runs from the mast to the house, some tens of metres
+# dBµV/m: a TV field strength at a receiving site, from the fringe (some 30) to beside the
+# transmitter (1 V/m is 120)
+FIELD = (0, 130)
+AMPLIFIER_DB = 60   # dB: a mast amplifier's gain, some tens of dB at most
+AMPLIFIER_NF = 20   # dB: a noise figure past which no amplifier is sold for reception
 
 
 def _number(text):
@@ -76,6 +82,31 @@ def downlead(text):
         raise argparse.ArgumentTypeError(
             f"{text}: the downlead's length in metres, over 0 and at most {DOWNLEAD_M}")
     return cables.Downlead(lead, length)
+
+
+def field(text):
+    e = _number(text)
+    low, high = FIELD
+    if not low <= e <= high:
+        raise argparse.ArgumentTypeError(
+            f"{text}: the field strength at the site in dBµV/m, from {low} to {high} (some 40 "
+            "at a weak site, 60 to 70 near a transmitter)")
+    return e
+
+
+def amplifier(text):
+    """GAIN:NF, the mast amplifier's gain and noise figure in dB."""
+    gain, colon, nf = text.partition(":")
+    usage = (f"{text}: the mast amplifier's gain and noise figure in dB, GAIN:NF, as 20:3; the "
+             f"gain over 0 and at most {AMPLIFIER_DB}, the noise figure from 0 to "
+             f"{AMPLIFIER_NF}")
+    try:
+        g, f = _number(gain), _number(nf)
+    except argparse.ArgumentTypeError:
+        raise argparse.ArgumentTypeError(usage) from None
+    if not colon or not 0 < g <= AMPLIFIER_DB or not 0 <= f <= AMPLIFIER_NF:
+        raise argparse.ArgumentTypeError(usage)
+    return budget.Amplifier(g, f)
 
 
 def chosen_cable(args, feed_key=None):

@@ -6,6 +6,7 @@ import textwrap
 
 from designs.model import figures
 from designs.model.descriptor import LETTERS
+from designs.model import budget
 from designs.model import cables
 from designs.model import serving
 from designs.answer import optimise
@@ -13,7 +14,9 @@ from designs.answer import plan
 
 CSV_HEADER = ["antenna", "design", "variant", "built_for", "feed", "a_mm", "b_mm", "c_mm", "d_mm",
               "e_mm", "wire_mm", "channel", "swr_worst", "realized_gain_dbi_worst",
-              "fb_db_worst", "lobe", "serves"]
+              "fb_db_worst", "lobe", "serves", "field_dbuv_m", "power_dbm", "loss_db",
+              "system_nf_db", "cn_db", "margin_db", "amplifier_needed_db"]
+BUDGET_COLUMNS = 7
 
 
 def antennas(answer, engine, cable):
@@ -46,10 +49,26 @@ def csv_text(answer, built):
             w.writerow([i, a.caption, a.variant, a.built_for, a.feed.key, *sizes,
                         f"{a.wire_mm:g}", f.channel, figures.plain(f.swr, 2),
                         figures.plain(f.realized_gain, 2), fb,
-                        f.lobe, "yes" if f.serves else "no"])
+                        f.lobe, "yes" if f.serves else "no", *budget_cells(f.budget)])
     for name in answer.unservable:
-        w.writerow([""] * 11 + [name, "", "", "", "", "no"])
+        w.writerow([""] * 11 + [name, "", "", "", "", "no"] + [""] * BUDGET_COLUMNS)
     return out.getvalue()
+
+
+def budget_cells(b):
+    """The budget's CSV cells: the amplifier's "inf" where none closes it, empty where none is
+    needed."""
+    if b is None:
+        return [""] * BUDGET_COLUMNS
+    needed = "" if b.needed is None else figures.plain(b.needed, 1)
+    return [figures.plain(x, 1) for x in (b.field, b.power, b.loss, b.nf, b.cn, b.margin)] + [
+        needed]
+
+
+def budget_lines(a, assigned):
+    """The link budget of each channel that the antenna serves for the plan."""
+    return [wrap(budget.line(f.budget, f.channel), "  ") for f in a.channels
+            if f.budget is not None and f.serves and assigned.get(f.channel) is a]
 
 
 def wrap(text, indent=""):
@@ -215,7 +234,8 @@ def table_text(answer, built, captions, sheets=None):
                                                     if x.channel == f.channel)):
                 assigned[f.channel] = a
     for i, a in enumerate(built, 1):
-        lines += antenna_text(i, a, assigned, sheets and sheets[i - 1]) + [""]
+        lines += antenna_text(i, a, assigned, sheets and sheets[i - 1]) + budget_lines(
+            a, assigned) + [""]
     if count > 1:
         lines.append(wrap(
             "Joining them: the antennas go into one cable through a combiner, or a diplexer "
@@ -238,6 +258,9 @@ def table_text(answer, built, captions, sheets=None):
         lines.append("")
     for line in left_out_lines(answer, captions):
         lines.append(wrap(line))
+        lines.append("")
+    if any(f.budget is not None for a in built for f in a.channels):
+        lines.append(wrap(budget.basis()))
         lines.append("")
     lines.append(wrap(f"Serves: {serving.DEFINITION}"
                       + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)))

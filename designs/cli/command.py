@@ -28,6 +28,7 @@ from pathlib import Path
 
 from designs.model import descriptor
 from designs.model import boom
+from designs.model import budget
 from designs.model import cables
 from designs.model import channels
 from designs.answer import checks
@@ -160,13 +161,19 @@ PLAN_TERMS = "\n\n".join([
          "the plan has more gain there"),
         ("its sheet", "the sheet command that draws the antenna's build sheet as the plan "
          "builds it, copied into a shell as it is; --sheets DIR writes them all"),
+        ("TV-ch NN: … dBµV/m", "the channel's link budget: the field at the site to the power "
+         "at the antenna, the join's and downlead's loss, the system's noise figure and the C/N "
+         f"against the {budget.CN_NEEDED:g} dB that {budget.MODE} needs; the margin, and where "
+         "it is short the least gain of a mast amplifier of "
+         f"{budget.AMPLIFIER_NF:g} dB noise figure that closes it"),
     ], 18),
     textwrap.fill(CHANNELS_HELP, 100),
     EXIT_HELP,
 ]) + "\n"
 
 PLAN_USAGE = ("%(prog)s [--csv] [--decks DIR] [--sheets DIR] [--height M] [--wire MM] "
-              "[--cable NAME] [--velocity V] [--downlead NAME:METRES] [--optimise] CHANNEL...")
+              "[--cable NAME] [--velocity V] [--downlead NAME:METRES] [--field DBUV] "
+              "[--amplifier GAIN:NF] [--optimise] CHANNEL...")
 
 
 def formatter(prog):
@@ -276,6 +283,7 @@ def run_plan(args, engine):
     centres = {c.name: serving.centre(c.name, c.mhz) for c in wanted}
     for a in built:
         a.lead(args.downlead, centres)
+    budget.of_plan(built, centres, args.field, args.amplifier)
     if args.decks:
         kept = {}
         for i, a in enumerate(built, 1):
@@ -413,7 +421,16 @@ def add_plan(p):
     feed.add_argument("--downlead", type=checks.downlead, metavar="NAME:METRES",
                       help="the cable down the mast to the receiver, its type and length, as "
                       f"{cables.DEFAULT.key}:15: its loss at each channel is printed beside the "
-                      "figures (default: none named, no loss printed)")
+                      "figures and counted in the link budget (default: none named, no loss "
+                      "printed or counted)")
+    site.add_argument("--field", type=checks.field, metavar="DBUV",
+                      help="the field strength at the site, dBµV/m, from the network's coverage "
+                      "map or a meter: each channel's link budget starts from it (default: "
+                      "GE06's minimum median field for fixed rooftop reception, 50 on band III, "
+                      "56 at 650 MHz and 20 log10(f/650) more or less on UHF)")
+    feed.add_argument("--amplifier", type=checks.amplifier, metavar="GAIN:NF",
+                      help="a mast amplifier at the antenna, its gain and noise figure in dB, "
+                      "as 20:3: counted in the link budget (default: none)")
     out = p.add_argument_group("the output")
     out.add_argument("--csv", action="store_true",
                      help="print CSV, with the header " + ",".join(plan_text.CSV_HEADER))

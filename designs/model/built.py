@@ -21,6 +21,7 @@ class ChannelFigures:
     # dB, the mast's height gain at the arrival angle, the worst across the channel; None in free
     # space. The realized gain is the antenna's own, without it.
     height_gain: float = None
+    budget: object = None       # budget.Budget at the channel's centre, where the plan sets one
 
 
 @dataclass

@@ -8,6 +8,7 @@ and nothing on standard output for each kind of bad input.
 """
 
 import csv
+import math
 import re
 import unittest
 
@@ -22,7 +23,8 @@ import nec_tests
 
 DECKS_TOOL = "nec_decks"
 HEADER = ("antenna,design,variant,built_for,feed,a_mm,b_mm,c_mm,d_mm,e_mm,wire_mm,channel,"
-          "swr_worst,realized_gain_dbi_worst,fb_db_worst,lobe,serves")
+          "swr_worst,realized_gain_dbi_worst,fb_db_worst,lobe,serves,field_dbuv_m,power_dbm,"
+          "loss_db,system_nf_db,cn_db,margin_db,amplifier_needed_db")
 
 # (what, the channels marked, how many antennas, the least worst realized gain dBi, the channels
 # no antenna serves). Each floor lies a little under what the plan gives now, each channel taken
@@ -95,6 +97,10 @@ class Sites(unittest.TestCase):
                 for r in rows:
                     if r["serves"] == "yes":
                         self.check_claim(r)
+                # No downlead named: the budget's loss is the join's alone, 1 dB where the plan
+                # joins antennas.
+                self.assertEqual({r["loss_db"] for r in rows}, {"1.0" if count > 1 else "0.0"},
+                                 done.stdout)
 
     def check_claim(self, r):
         """The claimed figures are those of a run of that antenna at that channel."""
@@ -378,6 +384,66 @@ class Cable(unittest.TestCase):
         row = re.search(r"(?m)^  TV-ch 40 .* forward +(\d+\.\d) +yes$", done.stdout)
         self.assertIsNotNone(row, done.stdout)
         self.assertEqual(row.group(1), "3.5", done.stdout)
+
+
+class Budget(unittest.TestCase):
+    """The cottage, TV-ch 60 alone: its link budget at a weak field and a strong one, each margin
+    against one worked here from the aperture's physics and the row's own gain and loss."""
+
+    def margin(self, r, amplifier=None):
+        """The margin, dB, from E²/Z0 × λ²G/4π, kT0B over 7.768 MHz, a 6 dB tuner behind the
+        row's loss, and 20.3 dB needed; an amplifier (gain, nf) ahead, as Friis cascades it."""
+        e = 10 ** (float(r["field_dbuv_m"]) / 20) * 1e-6
+        wave = 299792458 / 786e6      # TV-ch 60's centre
+        watts = e ** 2 / (120 * math.pi) * wave ** 2 * 10 ** (
+            float(r["realized_gain_dbi_worst"]) / 10) / (4 * math.pi)
+        noise = 1.380649e-23 * 290 * 7.768e6
+        f = 10 ** ((float(r["loss_db"]) + 6) / 10)
+        if amplifier:
+            f = 10 ** (amplifier[1] / 10) + (f - 1) / 10 ** (amplifier[0] / 10)
+        return 10 * math.log10(watts / noise / f) - 20.3
+
+    def test_the_cottage_at_a_weak_field_and_a_strong_one(self):
+        # (options, short, the amplifier offered in the CSV: "" for none, "inf" where none of
+        # 3 dB noise figure closes it). At 40 dBµV/m the 3-рамка's −85.6 dBm lies under what
+        # even a noiseless front end needs (−105.1 + 20.3 = −84.8 dBm); at 45 with 20 m of foam
+        # cable the docs' worked example, 11.7 dB; at 70 23.1 dB to spare.
+        lead = ["--downlead", "foam-75:20"]
+        for options, short, offered in [
+                (["--field", "40"], True, "inf"),
+                (["--field", "45", *lead], True, "11.7"),
+                (["--field", "45", *lead, "--amplifier", "11.7:3"], False, ""),
+                (["--field", "45", *lead, "--amplifier", "11:3"], True, "11.7"),
+                (["--field", "70"], False, ""),
+                (["--field", "70", *lead], False, "")]:
+            with self.subTest(options):
+                done = run_plan("--csv", *options, "60")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                r = next(csv.DictReader(done.stdout.splitlines()))
+                amplifier = None
+                if "--amplifier" in options:
+                    amplifier = [float(x) for x in options[-1].split(":")]
+                self.assertAlmostEqual(float(r["margin_db"]), self.margin(r, amplifier),
+                                       delta=0.06, msg=r)
+                self.assertEqual(float(r["margin_db"]) < 0, short, r)
+                self.assertEqual(r["amplifier_needed_db"], offered, r)
+                text = " ".join(run_plan(*options, "60").stdout.split())
+                verdict = (rf"short by {-float(r['margin_db']):.1f} dB" if short else
+                           rf"a picture with {float(r['margin_db']):.1f} dB to spare")
+                if offered not in ("", "inf"):
+                    verdict += (rf"( with the [\d.]+ dB amplifier)?: (a mast amplifier|one) of "
+                                rf"at least {offered} dB")
+                elif offered == "inf":
+                    verdict += ": no mast amplifier of 3 dB noise figure closes it"
+                self.assertRegex(text, rf"TV-ch 60: {options[1]}\.0 dBµV/m gives [^:]*: [^:]*: "
+                                 + verdict, text)
+        self.assertGreater(float(r["margin_db"]), 15, r)
+
+    def test_the_default_field_is_the_planning_minimum(self):
+        # GE06's 56 dBµV/m at 650 MHz, + 20 log10(786/650) = 1.65 dB: 57.7 at TV-ch 60.
+        done = run_plan("60")
+        self.assertIn("TV-ch 60: 57.7 dBµV/m (GE06's minimum median field for fixed rooftop "
+                      "reception) gives", " ".join(done.stdout.split()))
 
 
 class SiteCost(unittest.TestCase):

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The plan as the builder reads it, from made-up antennas, no run of nec2c: which antenna's row
-says that another antenna serves the channel better."""
+says that another antenna serves the channel better, and which carries the channel's link
+budget."""
 
 import re
 import unittest
 
+from designs.model import budget
 from designs.model import feeds
 from designs.answer import plan
 from designs.answer import plan_text
@@ -21,6 +23,9 @@ GAINS = [("yagi", "Волн. канал", MARKED[0], {"TV-ch 39": 6.0, "TV-ch 40
 SAYS = {1: {"TV-ch 39": "yes", "TV-ch 40": "yes (another antenna is better)", "TV-ch 41": "no"},
         2: {"TV-ch 39": "no", "TV-ch 40": "yes", "TV-ch 41": "yes"}}
 ROW = re.compile(r"  (TV-ch \d+) +\S+ +\S+ +\S+  \S+ +(.+)")
+# Which antenna carries each channel's link budget: the one that serves it best, alone.
+BUDGETS = {"TV-ch 39": [1], "TV-ch 40": [2], "TV-ch 41": [2]}
+BUDGET = re.compile(r"  (TV-ch \d+): 60\.0 dBµV/m gives .*; 1\.0 dB of join and downlead.*")
 
 
 class Serves(unittest.TestCase):
@@ -34,16 +39,20 @@ class Serves(unittest.TestCase):
             built.append(Antenna(design, caption, PROGRAM, {}, b.name, b.mhz, feeds.DIRECT,
                                  [100, 0, 0, 0, 0], 2, figures))
         answer = plan.Answer(MARKED, {}, assign(options, [c.name for c in MARKED]), {})
+        budget.of_plan(built, {c.name: c.mhz + 2.75 for c in MARKED}, 60.0)
         text = plan_text.table_text(answer, built, {})
         self.assertIn("The plan: 2 antennas, the worst realized gain 6.0 dBi", text)
-        says, antenna = {}, None
+        says, budgets, antenna = {}, {}, None
         for line in text.splitlines():
             if line.startswith("Antenna "):
                 antenna = int(line.split()[1].rstrip(":"))
             elif ROW.fullmatch(line):
                 channel, mark = ROW.fullmatch(line).groups()
                 says.setdefault(antenna, {})[channel] = mark
+            elif BUDGET.match(line):
+                budgets.setdefault(BUDGET.match(line).group(1), []).append(antenna)
         self.assertEqual(says, SAYS, text)
+        self.assertEqual(budgets, BUDGETS, text)
 
 
 if __name__ == "__main__":
