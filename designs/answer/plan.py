@@ -93,6 +93,8 @@ def reason(design_captions, options, name):
         misses.append(f"F/B {f.front_to_back:.1f} dB, under {serving.FB_LIMIT:g}")
     if f.swr > serving.SWR_LIMIT:
         misses.append(f"SWR {f.swr:.2f}, over {serving.SWR_LIMIT:g}")
+    if f.realized_gain < serving.GAIN_FLOOR:
+        misses.append(f"realized gain {f.realized_gain:.1f} dBi, under {serving.GAIN_FLOOR:g}")
     c = near.candidate
     return (f"no design, variant, feed or channel built for serves it; the nearest, "
             f"{design_captions[c.design]} ({c.variant.name}) built for {c.built.name} through "

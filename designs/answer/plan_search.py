@@ -25,7 +25,7 @@ PROGRAM = "program"
 GRID = [round(0.88 + 0.02 * i, 2) for i in range(21)]
 # Predictions that lie this close to a limit count as serving, so that the runs, not the
 # prediction, decide them.
-SLACK = {"swr": 0.15, "fb": 1.0}
+SLACK = {"swr": 0.15, "fb": 1.0, "gain": 0.5}
 # How many of the best predicted plans are run before the search draws up the next ones.
 LEADING = 12
 # Frequencies per nec2c run of the predicting grid: few enough to spread over the cores.
@@ -218,9 +218,10 @@ def buildable(marked, band_channels):
 def hopeful(design, feed, built_mhz, points):
     """A predicted ChannelFigures whose verdict allows SLACK beyond the limits."""
     f = serving.judge(design, feed, built_mhz, points)
-    f.serves = serving.serves_figures(f.lobe, f.front_to_back, f.swr,
+    f.serves = serving.serves_figures(f.lobe, f.front_to_back, f.swr, f.realized_gain,
                                       serving.SWR_LIMIT + SLACK["swr"],
-                                      serving.FB_LIMIT - SLACK["fb"])
+                                      serving.FB_LIMIT - SLACK["fb"],
+                                      serving.GAIN_FLOOR - SLACK["gain"])
     return f
 
 

@@ -4,6 +4,7 @@ import csv
 import io
 import textwrap
 
+from designs.model import descriptor
 from designs.model import figures
 from designs.model.descriptor import LETTERS
 from designs.model import cables
@@ -188,6 +189,9 @@ def antenna_text(i, a, assigned, sheet=None):
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
                      f"{figures.plain(f.realized_gain, 1):>11}{height} "
                      f"{fb:>9}  {f.lobe:9} {lead}{mark}")
+    if descriptor.of(a.design).both_faces:
+        lines.append(wrap("It receives equally from behind (F/B 0 dB): another transmitter or a "
+                          "reflection behind it comes in as strongly as the one in front.", "  "))
     if sheet:
         lines.append(f"  its sheet: {sheet}")
     elif sheet is not None:

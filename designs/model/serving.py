@@ -6,10 +6,12 @@ channel's 8 MHz (CHANNEL_POINTS from the vision carrier the channel table names)
 
 - its main lobe points forward (within LOBE_LIMIT of the boom);
 - its front-to-back ratio is at least FB_LIMIT;
-- the SWR on the 75 Ω cable, through the feed, is at most SWR_LIMIT.
+- the SWR on the 75 Ω cable, through the feed, is at most SWR_LIMIT;
+- the realized gain, the forward gain less the mismatch loss of that SWR, is at least GAIN_FLOOR.
 
-The realized gain, the forward gain less the mismatch loss of that SWR, is what a receiver gets;
-the plan ranks by its worst across the channel. A channel of the other bands (a telephone or LAN
+The realized gain is what a receiver gets; the plan ranks by its worst across the channel. Over
+the ground it is the antenna's own, the mast's height gain apart: the floor asks it of the
+antenna, wherever it is put up. A channel of the other bands (a telephone or LAN
 band) is judged at its one frequency. docs/designs.md ("Serving a channel") argues for the
 figures and names their sources. The Z-АНТЕНА receives from both faces alike, so its
 front-to-back ratio is no term of it.
@@ -33,6 +35,11 @@ from designs.model.built import ChannelFigures
 SWR_LIMIT = 2.0   # on the 75 Ω cable: a ninth of the power reflected, 0.51 dB
 FB_LIMIT = 10.0   # dB: the least that the planning of digital television assumes (14 dB on UHF)
 LOBE_LIMIT = 15   # degrees off the boom: three steps of the 5° search over the sphere
+# dBi, the realized gain's floor: a half-wave dipole's. The planning of digital television counts
+# a receiving antenna's gain over the half-wave dipole (the GE06 plan's rooftop antenna: 7 dB on
+# band III, 10 on band IV, 12 on band V), so an antenna below 0 dBd does worse forward than the
+# plain dipole that the planning's figures start from, and is no answer worth building.
+GAIN_FLOOR = 2.15
 
 # MHz from the vision carrier: the channel's lower edge, the centre of the digital multiplex that
 # fills it, its upper edge.
@@ -142,8 +149,10 @@ def height_gain_db(mhz, height, elevation, sigma=ROUGHNESS_M):
 # The same in words, for the tools' output.
 DEFINITION = (f"across the channel's 8 MHz (its two edges and its centre, worst of them): the "
               f"main lobe forward (within {LOBE_LIMIT:g}° of the boom), F/B at least "
-              f"{FB_LIMIT:g} dB (no term for the Z-АНТЕНА, which receives from both faces) and "
-              f"SWR on the 75 Ω cable, through the feed, at most {SWR_LIMIT:g}.")
+              f"{FB_LIMIT:g} dB (no term for the Z-АНТЕНА, which receives from both faces), "
+              f"SWR on the 75 Ω cable, through the feed, at most {SWR_LIMIT:g}, and the realized "
+              f"gain (gain less mismatch loss) at least {GAIN_FLOOR:g} dBi, a half-wave "
+              f"dipole's.")
 OVER_GROUND = (f"Over the ground the antenna's gain and F/B are read at the angle at which a "
                f"transmitter {TRANSMITTER_KM:g} km away, {TRANSMITTER_M:g} m up, arrives over "
                f"the 4/3 earth (forward against backward at that one angle), with the ground's "
@@ -257,7 +266,7 @@ def judge(design, feed, built_mhz, points, channel=""):
     where = next((p.lobe for p in points if p.lobe != "forward"), "forward")
     heights = [p.height_gain for p in points if p.height_gain is not None]
     return ChannelFigures(channel, swr, realized, fb, where,
-                          serves_figures(where, fb, swr), points[len(points) // 2].impedance,
+                          serves_figures(where, fb, swr, realized), points[len(points) // 2].impedance,
                           height_gain=min(heights) if heights else None)
 
 
@@ -266,14 +275,17 @@ def directs_figures(where, fb, fb_limit=FB_LIMIT):
     return where == "forward" and (fb is None or fb >= fb_limit)
 
 
-def serves_figures(where, fb, swr, swr_limit=SWR_LIMIT, fb_limit=FB_LIMIT):
-    return directs_figures(where, fb, fb_limit) and swr <= swr_limit
+def serves_figures(where, fb, swr, realized, swr_limit=SWR_LIMIT, fb_limit=FB_LIMIT,
+                   gain_floor=GAIN_FLOOR):
+    return directs_figures(where, fb, fb_limit) and swr <= swr_limit and realized >= gain_floor
 
 
 def shortfall(f):
     """How far a ChannelFigures is from serving, 0 where it serves: the SWR over its limit in
-    tenths, the F/B under its limit in dB, and 10 for a lobe turned away."""
+    tenths, the F/B under its limit and the realized gain under its floor in dB, and 10 for a
+    lobe turned away."""
     return (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
+            max(0.0, GAIN_FLOOR - f.realized_gain) +
             (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
 
 

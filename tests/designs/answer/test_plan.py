@@ -16,6 +16,7 @@ import unittest
 from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.model import conductor
+from designs.model import serving
 from designs.engine import nec
 from designs.engine.engine import Engine
 from designs.answer import optimise
@@ -175,6 +176,24 @@ class Mast(unittest.TestCase):
                          {n: f for n, f in yagi.figures.items()})
         for f in yagi.figures.values():
             self.assertGreaterEqual(f.front_to_back, 15.0, f)
+
+
+    def test_the_city_serves_nothing_under_the_floor_and_the_mast_stays_apart(self):
+        """The city at 6 m: no channel of the plan or of the window's own answer is served
+        under the floor of realized gain. The floor is the antenna's own: the window's Z-АНТЕНА
+        serves TV-ch 35 and 44 at some 5 dBi of its own, where its mast's height gain of some
+        −5 dB, were it counted against the floor, would fail both."""
+        a = self.answer(6, "22", "27", "35", "44")
+        _, options = a.window["decimetre"]
+        for o in list(options) + list(a.plan.options):
+            for f in o.figures.values():
+                if f.serves:
+                    self.assertGreaterEqual(f.realized_gain, serving.GAIN_FLOOR, (o, f))
+        z = next(o for o in options if o.candidate.design == "z-antenna")
+        self.assertEqual(z.served(), {"TV-ch 35", "TV-ch 44"}, z.figures)
+        for name in z.served():
+            f = z.figures[name]
+            self.assertLess(f.realized_gain + f.height_gain, serving.GAIN_FLOOR, f)
 
 
 class Mounted(unittest.TestCase):

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The plan as the builder reads it, from made-up antennas, no run of nec2c: which antenna's row
-says that another antenna serves the channel better."""
+says that another antenna serves the channel better, and which antenna is said to receive from
+behind."""
 
 import re
 import unittest
@@ -23,18 +24,46 @@ SAYS = {1: {"TV-ch 39": "yes", "TV-ch 40": "yes (another antenna is better)", "T
 ROW = re.compile(r"  (TV-ch \d+) +\S+ +\S+ +\S+  \S+ +(.+)")
 
 
+def plan_of(gains):
+    """The plan's text of made-up antennas, each (design, caption, built for, {channel: realized
+    gain, None where it does not serve})."""
+    options, built = [], []
+    for design, caption, b, by in gains:
+        figures = [ChannelFigures(n, 5.0 if g is None else 1.5, -10.0 if g is None else g,
+                                  None if design == "z-antenna" else 15.0, "forward",
+                                  g is not None) for n, g in by.items()]
+        options.append(Option(Candidate(design, Variant(PROGRAM), b), feeds.DIRECT,
+                              {f.channel: f for f in figures}, True))
+        built.append(Antenna(design, caption, PROGRAM, {}, b.name, b.mhz, feeds.DIRECT,
+                             [100, 0, 0, 0, 0], 2, figures))
+    answer = plan.Answer(MARKED, {}, assign(options, [c.name for c in MARKED]), {})
+    return plan_text.table_text(answer, built, {})
+
+
+def blocks(text):
+    """Each antenna's lines of the text, by its number."""
+    out, antenna = {}, None
+    for line in text.splitlines():
+        if line.startswith("Antenna "):
+            antenna = int(line.split()[1].rstrip(":"))
+        elif not line.startswith("  "):
+            antenna = None
+        if antenna is not None:
+            out.setdefault(antenna, []).append(line)
+    return out
+
+
 class Serves(unittest.TestCase):
+    def test_the_z_antenna_said_to_receive_from_behind(self):
+        """Under the Z-АНТЕНА, and only there, one line says that it receives from behind."""
+        text = plan_of([GAINS[0], ("z-antenna", "Z-АНТЕНА", MARKED[2],
+                                   {"TV-ch 39": None, "TV-ch 40": 7.0, "TV-ch 41": 6.5})])
+        said = {i: [x for x in lines if "equally from behind (F/B 0 dB)" in x]
+                for i, lines in blocks(text).items()}
+        self.assertEqual({i: len(x) for i, x in said.items()}, {1: 0, 2: 1}, text)
+
     def test_the_better_antenna_named(self):
-        options, built = [], []
-        for design, caption, b, gains in GAINS:
-            figures = [ChannelFigures(n, 5.0 if g is None else 1.5, -10.0 if g is None else g, 15.0,
-                                      "forward", g is not None) for n, g in gains.items()]
-            options.append(Option(Candidate(design, Variant(PROGRAM), b), feeds.DIRECT,
-                                  {f.channel: f for f in figures}, True))
-            built.append(Antenna(design, caption, PROGRAM, {}, b.name, b.mhz, feeds.DIRECT,
-                                 [100, 0, 0, 0, 0], 2, figures))
-        answer = plan.Answer(MARKED, {}, assign(options, [c.name for c in MARKED]), {})
-        text = plan_text.table_text(answer, built, {})
+        text = plan_of(GAINS)
         self.assertIn("The plan: 2 antennas, the worst realized gain 6.0 dBi", text)
         says, antenna = {}, None
         for line in text.splitlines():

@@ -132,6 +132,19 @@ class Judge(unittest.TestCase):
         ("the Z-АНТЕНА's lobe in the plane of its squares", "z-antenna", feeds.DIRECT,
          [point(fb=0.0, lobe="side")], False),
         ("a quad with no F/B does not", "quad3", feeds.DIRECT, [point(fb=0.0)], False),
+        # The realized gain's floor, on a matched feed (no mismatch loss): realized = forward.
+        ("gain at the floor", "quad3", feeds.DIRECT,
+         [point(swr=1.0, forward=serving.GAIN_FLOOR)], True),
+        ("gain just under the floor at one edge", "quad3", feeds.DIRECT,
+         [point(swr=1.0, forward=serving.GAIN_FLOOR - 0.01), point(), point()], False),
+        ("gain just over the floor", "yagi", feeds.HALFWAVE_LOOP,
+         [point(swr=4.0, forward=serving.GAIN_FLOOR + 0.01)], True),
+        # 2.6 dBi forward at SWR 2: |Γ| = 1/3, a mismatch loss of −10 log10(8/9) = 0.5115 dB,
+        # 2.09 dBi realized. The floor is on what the receiver gets, not the forward gain.
+        ("forward over the floor, realized under it", "quad3", feeds.DIRECT,
+         [point(swr=2.0, forward=2.6)], False),
+        ("the Z-АНТЕНА under the floor", "z-antenna", feeds.DIRECT,
+         [point(swr=1.0, fb=0.0, forward=serving.GAIN_FLOOR - 0.01)], False),
     ]
 
     def test_cases(self):
@@ -155,13 +168,23 @@ class Judge(unittest.TestCase):
         """How far from serving, by which the plan names the nearest antenna and the optimiser
         steers: nothing where it serves, and each term's own distance where it does not."""
         cases = [([point()], 0), ([point(swr=2.3)], 3.0), ([point(fb=8)], 2.0),
-                 ([point(lobe="side")], 10), ([point(swr=2.1, fb=9.5)], 1.5)]
+                 ([point(lobe="side")], 10), ([point(swr=2.1, fb=9.5)], 1.5),
+                 ([point(swr=1.0, forward=serving.GAIN_FLOOR - 1.2)], 1.2)]
         for points, far in cases:
             with self.subTest(points=points):
                 f = serving.judge("quad3", feeds.DIRECT, BUILT, points)
                 self.assertAlmostEqual(serving.shortfall(f), far)
         self.assertEqual(serving.shortfall(
             serving.judge("z-antenna", feeds.DIRECT, BUILT, [point(fb=0.0)])), 0)
+
+    def test_the_floor_is_a_half_wave_dipole_s_gain(self):
+        # A half-wave dipole's directivity: its sinusoidal current radiates U(θ) = cos²(π/2 cos θ)
+        # / sin² θ, largest 1 broadside, so D = 4π / (2π ∫₀^π U sin θ dθ) = 2 / ∫₀^π cos²(π/2
+        # cos θ) / sin θ dθ; the integral is 1.2188 by the midpoint rule, D = 1.641, 2.15 dBi.
+        n = 20000
+        integral = sum(math.cos(math.pi / 2 * math.cos(t)) ** 2 / math.sin(t)
+                       for t in ((i + 0.5) * math.pi / n for i in range(n))) * math.pi / n
+        self.assertAlmostEqual(serving.GAIN_FLOOR, 10 * math.log10(2 / integral), delta=0.005)
 
     def test_channel_points(self):
         """A TV channel is judged at its lower edge, its centre and its upper edge: 1.25 MHz
