@@ -282,11 +282,12 @@ def serves_figures(where, fb, swr, realized, swr_limit=SWR_LIMIT, fb_limit=FB_LI
 
 def shortfall(f):
     """How far a ChannelFigures is from serving, 0 where it serves: the SWR over its limit in
-    tenths, the F/B under its limit and the realized gain under its floor in dB, and 10 for a
-    lobe turned away."""
-    return (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
-            max(0.0, GAIN_FLOOR - f.realized_gain) +
-            (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
+    tenths, the F/B under its limit in dB, and 10 for a lobe turned away; where these are met,
+    the realized gain under its floor in dB. A lobe turned away or a mismatch takes the gain
+    down with it: the floor counted beside them would count one fault twice."""
+    far = (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
+           (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
+    return far or max(0.0, GAIN_FLOOR - f.realized_gain)
 
 
 def directs(design, points):

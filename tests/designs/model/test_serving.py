@@ -166,10 +166,13 @@ class Judge(unittest.TestCase):
 
     def test_shortfall(self):
         """How far from serving, by which the plan names the nearest antenna and the optimiser
-        steers: nothing where it serves, and each term's own distance where it does not."""
+        steers: nothing where it serves, and each term's own distance where it does not, the
+        floor's where the others are met."""
         cases = [([point()], 0), ([point(swr=2.3)], 3.0), ([point(fb=8)], 2.0),
                  ([point(lobe="side")], 10), ([point(swr=2.1, fb=9.5)], 1.5),
-                 ([point(swr=1.0, forward=serving.GAIN_FLOOR - 1.2)], 1.2)]
+                 ([point(swr=1.0, forward=serving.GAIN_FLOOR - 1.2)], 1.2),
+                 # The lobe turned away takes the gain with it: the fault counts once.
+                 ([point(swr=1.0, lobe="side", forward=serving.GAIN_FLOOR - 1.2)], 10)]
         for points, far in cases:
             with self.subTest(points=points):
                 f = serving.judge("quad3", feeds.DIRECT, BUILT, points)
