@@ -184,6 +184,8 @@ def antenna_text(i, a, assigned, sheet=None):
         mark = "yes" if f.serves else "no"
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
+        if serving.marginal(f):
+            mark += ", marginal: " + ", ".join(serving.marginal(f))
         lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
         height = "" if not mast else f" {figures.signed(f.height_gain, 1):>9}"
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
@@ -244,5 +246,6 @@ def table_text(answer, built, captions, sheets=None):
         lines.append(wrap(line))
         lines.append("")
     lines.append(wrap(f"Serves: {serving.DEFINITION}"
-                      + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)))
+                      + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)
+                      + " " + serving.MARGINAL))
     return "\n".join(lines).rstrip() + "\n"

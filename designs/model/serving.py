@@ -41,6 +41,14 @@ LOBE_LIMIT = 15   # degrees off the boom: three steps of the 5° search over the
 # plain dipole that the planning's figures start from, and is no answer worth building.
 GAIN_FLOOR = 2.15
 
+# How far the model's own figures of an antenna move, measured over the 21 channels served by
+# the plans of nine sites in free space (docs/designs.md, "Marginal verdicts"): doubling the
+# segments moved the SWR by up to 0.051, the realized gain by 0.018 dB and the F/B by 0.60 dB; a
+# wire 10 % thinner or thicker, cut to the same sizes, by 0.104, 0.089 dB and 1.22 dB. Their
+# sums, rounded up to the next step of the figure as printed: a verdict so near a limit is
+# marginal.
+UNCERTAINTY = {"swr": 0.16, "gain": 0.2, "fb": 1.9}
+
 # MHz from the vision carrier: the channel's lower edge, the centre of the digital multiplex that
 # fills it, its upper edge.
 CHANNEL_POINTS = (-1.25, 2.75, 6.75)
@@ -288,6 +296,33 @@ def shortfall(f):
     far = (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
            (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
     return far or max(0.0, GAIN_FLOOR - f.realized_gain)
+
+
+def marginal(f):
+    """The figures of a ChannelFigures that lie within UNCERTAINTY of their limits, where the
+    verdict hangs on them, as the plan prints them ("SWR 1.93"); empty where it is clear. A
+    verdict that serves is marginal on any term so near; one that does not, only where its lobe
+    points forward and every term it fails is so near."""
+    terms = [("swr", f.swr, SWR_LIMIT, -1, f"SWR {f.swr:.2f}"),
+             ("gain", f.realized_gain, GAIN_FLOOR, 1, f"gain {f.realized_gain:.1f} dBi")]
+    if f.front_to_back is not None:
+        terms.append(("fb", f.front_to_back, FB_LIMIT, 1, f"F/B {f.front_to_back:.1f} dB"))
+    # over: how far the figure is on the passing side of its limit, negative where it fails
+    near = [(over, text) for kind, value, limit, sign, text in terms
+            for over in [(value - limit) * sign] if abs(over) <= UNCERTAINTY[kind]]
+    if f.serves:
+        return [text for _, text in near]
+    failing = [over for kind, value, limit, sign, _ in terms
+               for over in [(value - limit) * sign] if over < 0]
+    if f.lobe != "forward" or len([o for o, _ in near if o < 0]) < len(failing):
+        return []
+    return [text for over, text in near if over < 0]
+
+
+MARGINAL = (f"A verdict is marginal where a figure lies within the model's own uncertainty of "
+            f"its limit: SWR {UNCERTAINTY['swr']:g}, gain {UNCERTAINTY['gain']:g} dB, F/B "
+            f"{UNCERTAINTY['fb']:g} dB, what doubling the segments and a wire 10 % thinner or "
+            f"thicker move them by.")
 
 
 def directs(design, points):

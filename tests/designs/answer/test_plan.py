@@ -196,6 +196,40 @@ class Mast(unittest.TestCase):
             self.assertLess(f.realized_gain + f.height_gain, serving.GAIN_FLOOR, f)
 
 
+class Finer(nec.Decks):
+    """Every deck with its segments doubled."""
+
+    def run(self, *args):
+        return super().run(*args, *(["--segments", 2] if args[:1] == ("deck",) else []))
+
+
+class Uncertainty(unittest.TestCase):
+    """The model's uncertainty that a marginal verdict is judged by holds where its measurement
+    found the largest spread of SWR: the Волн. канал of `plan 24 31 45` built for TV-ch 42, at TV-ch 45 (SWR
+    1.90, F/B 24 dB), with its segments doubled and in a wire 10 % thinner and thicker. An
+    uncertainty stated smaller than the model's own spread fails here."""
+
+    def test_the_spread_lies_within_the_uncertainty(self):
+        def figures(engine, wire=None):
+            a = plan.evaluate(engine, "yagi", "program", "TV-ch 42", "halfwave-loop",
+                              ["TV-ch 45"], pattern=False, mounting=plan.Mounting(wire=wire))
+            f = a.channels[0]
+            return {"swr": f.swr, "gain": f.realized_gain, "fb": f.front_to_back}
+        engine = Engine(nec.Decks(DECKS_TOOL))
+        base = figures(engine)
+        model_wire = plan.evaluate(engine, "yagi", "program", "TV-ch 42", "halfwave-loop",
+                                   ["TV-ch 45"], pattern=False).wire_mm
+        moved = [figures(Engine(Finer(DECKS_TOOL)))] + [
+            figures(engine, model_wire * k) for k in (0.9, 1.1)]
+        for m in moved:
+            for kind, value in m.items():
+                self.assertLessEqual(abs(value - base[kind]), serving.UNCERTAINTY[kind],
+                                     (kind, base, moved))
+        # Not a spread too small to tell: the SWR moves by more than half the uncertainty.
+        self.assertGreater(max(abs(m["swr"] - base["swr"]) for m in moved),
+                           serving.UNCERTAINTY["swr"] / 2, (base, moved))
+
+
 class Mounted(unittest.TestCase):
     """Over the ground or in the builder's wire, the plan's figures are runs so mounted (which a
     run in free space or the model's wire does not bear out), and the text says how it was

@@ -24,12 +24,12 @@ SAYS = {1: {"TV-ch 39": "yes", "TV-ch 40": "yes (another antenna is better)", "T
 ROW = re.compile(r"  (TV-ch \d+) +\S+ +\S+ +\S+  \S+ +(.+)")
 
 
-def plan_of(gains):
+def plan_of(gains, swr=1.5):
     """The plan's text of made-up antennas, each (design, caption, built for, {channel: realized
-    gain, None where it does not serve})."""
+    gain, None where it does not serve}), with swr where they serve."""
     options, built = [], []
     for design, caption, b, by in gains:
-        figures = [ChannelFigures(n, 5.0 if g is None else 1.5, -10.0 if g is None else g,
+        figures = [ChannelFigures(n, 5.0 if g is None else swr, -10.0 if g is None else g,
                                   None if design == "z-antenna" else 15.0, "forward",
                                   g is not None) for n, g in by.items()]
         options.append(Option(Candidate(design, Variant(PROGRAM), b), feeds.DIRECT,
@@ -53,6 +53,18 @@ def blocks(text):
     return out
 
 
+def says(text):
+    """What each antenna's row of a channel says under "Serves": {antenna: {channel: mark}}."""
+    out, antenna = {}, None
+    for line in text.splitlines():
+        if line.startswith("Antenna "):
+            antenna = int(line.split()[1].rstrip(":"))
+        elif ROW.fullmatch(line):
+            channel, mark = ROW.fullmatch(line).groups()
+            out.setdefault(antenna, {})[channel] = mark
+    return out
+
+
 class Serves(unittest.TestCase):
     def test_the_z_antenna_said_to_receive_from_behind(self):
         """Under the Z-АНТЕНА, and only there, one line says that it receives from behind."""
@@ -62,17 +74,18 @@ class Serves(unittest.TestCase):
                 for i, lines in blocks(text).items()}
         self.assertEqual({i: len(x) for i, x in said.items()}, {1: 0, 2: 1}, text)
 
+    def test_a_marginal_verdict_named_with_its_figure(self):
+        """SWR 1.90, within the model's uncertainty of the limit 2: each row that serves says
+        so, with the figure; a row that does not serve (SWR 5) is clear."""
+        marked = {i: {n: m + (", marginal: SWR 1.90" if m.startswith("yes") else "")
+                      for n, m in by.items()} for i, by in SAYS.items()}
+        text = plan_of(GAINS, swr=1.9)
+        self.assertEqual(says(text), marked, text)
+
     def test_the_better_antenna_named(self):
         text = plan_of(GAINS)
         self.assertIn("The plan: 2 antennas, the worst realized gain 6.0 dBi", text)
-        says, antenna = {}, None
-        for line in text.splitlines():
-            if line.startswith("Antenna "):
-                antenna = int(line.split()[1].rstrip(":"))
-            elif ROW.fullmatch(line):
-                channel, mark = ROW.fullmatch(line).groups()
-                says.setdefault(antenna, {})[channel] = mark
-        self.assertEqual(says, SAYS, text)
+        self.assertEqual(says(text), SAYS, text)
 
 
 if __name__ == "__main__":

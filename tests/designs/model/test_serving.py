@@ -11,6 +11,7 @@ from designs.model import feeds
 from designs.engine import nec
 from designs.model import ground
 from designs.model import serving
+from designs.model.built import ChannelFigures
 
 BUILT = 600.0   # MHz, the channel the feed is cut for
 
@@ -188,6 +189,34 @@ class Judge(unittest.TestCase):
         integral = sum(math.cos(math.pi / 2 * math.cos(t)) ** 2 / math.sin(t)
                        for t in ((i + 0.5) * math.pi / n for i in range(n))) * math.pi / n
         self.assertAlmostEqual(serving.GAIN_FLOOR, 10 * math.log10(2 / integral), delta=0.005)
+
+    # (what, SWR, realized gain, F/B, lobe, the figures named marginal). Against the limits SWR 2,
+    # 2.15 dBi and F/B 10 dB, with the uncertainty 0.16, 0.2 dB and 1.9 dB.
+    MARGINAL = [
+        ("clear", 1.5, 6.0, 15.0, "forward", []),
+        ("SWR 0.10 under its limit", 1.90, 6.0, 15.0, "forward", ["SWR 1.90"]),
+        ("SWR 0.20 under it, clear", 1.80, 6.0, 15.0, "forward", []),
+        ("F/B 1.5 dB over its limit", 1.5, 6.0, 11.5, "forward", ["F/B 11.5 dB"]),
+        ("F/B 2.0 dB over it, clear", 1.5, 6.0, 12.0, "forward", []),
+        ("gain 0.15 dB over the floor", 1.0, 2.3, 15.0, "forward", ["gain 2.3 dBi"]),
+        ("two terms near", 1.90, 6.0, 11.0, "forward", ["SWR 1.90", "F/B 11.0 dB"]),
+        ("the Z-АНТЕНА's SWR near", 1.95, 5.4, None, "forward", ["SWR 1.95"]),
+        ("fails by SWR 0.10 alone", 2.10, 6.0, 15.0, "forward", ["SWR 2.10"]),
+        ("fails by SWR near and F/B far", 2.10, 6.0, 5.0, "forward", []),
+        ("fails by F/B near and SWR far", 3.0, 6.0, 9.0, "forward", []),
+        ("fails near with its lobe turned", 2.10, 6.0, 15.0, "side", []),
+        ("fails by 0.05 dB of gain", 1.0, 2.10, 15.0, "forward", ["gain 2.1 dBi"]),
+    ]
+
+    def test_marginal(self):
+        """A verdict that a figure within the model's uncertainty of its limit could turn is
+        marginal, with that figure; one that would need a term beyond it, or a lobe turned
+        round, is not."""
+        for what, swr, gain, fb, where, named in self.MARGINAL:
+            with self.subTest(what):
+                f = ChannelFigures("TV-ch 40", swr, gain, fb, where,
+                                   serving.serves_figures(where, fb, swr, gain))
+                self.assertEqual(serving.marginal(f), named, f)
 
     def test_channel_points(self):
         """A TV channel is judged at its lower edge, its centre and its upper edge: 1.25 MHz
