@@ -11,7 +11,7 @@ bear out. No figure that the plan prints is a prediction.
 """
 
 import math
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 
 from designs.model import feeds
 from designs.engine import nec
@@ -84,6 +84,9 @@ class Option:
 class Plan:
     options: list
     assigned: dict = field(default_factory=dict)     # channel name -> Option
+    # The plan of fewer antennas that would do were the verdicts that fail marginally taken as
+    # serving (fewer_if_marginal), or None
+    fewer: object = None
 
     def worst_gain(self):
         return min(self.assigned[n].figures[n].realized_gain for n in self.assigned)
@@ -295,6 +298,21 @@ def plans(options, wanted, size, limit):
     for p in found:
         unique.setdefault(frozenset(id(o) for o in p.options), p)
     return sorted(unique.values(), key=Plan.key)[:limit]
+
+
+def with_marginal(options):
+    """Copies of options in which each verdict that fails marginally (serving.marginal) serves."""
+    return [Option(o.candidate, o.feed,
+                   {n: replace(f, serves=True) if not f.serves and serving.marginal(f)
+                    else f for n, f in o.figures.items()}, o.real) for o in options]
+
+
+def fewer_if_marginal(options, wanted, size):
+    """The best plan of fewer than size of the real options that serves wanted where the
+    verdicts that fail within the model's uncertainty are taken as serving, or None: a plan
+    whose last antenna only turns a marginal verdict into a clear one."""
+    found = plans(prune(with_marginal([o for o in options if o.real])), wanted, size - 1, 1)
+    return found[0] if size > 1 and found else None
 
 
 def bands_of(marked):

@@ -202,6 +202,27 @@ def antenna_text(i, a, assigned, sheet=None):
     return lines
 
 
+def fewer_text(answer, captions):
+    """Where the plan's last antenna only turns a marginal verdict into a clear one: the plan of
+    fewer, each antenna with the channels it serves and the marginal figures."""
+    lines = []
+    for band, p in answer.fewer.items():
+        count = len(p.options)
+        parts = []
+        for o in p.options:
+            c = o.candidate
+            served = [f"{n}" + (f" (marginal: {', '.join(serving.marginal(o.figures[n]))})"
+                                if serving.marginal(o.figures[n]) else "")
+                      for n, x in p.assigned.items() if x is o]
+            parts.append(f"{captions.get(c.design, c.design)}, {c.variant.name} factors, built "
+                         f"for {c.built.name}, through the {o.feed.name}: " + ", ".join(served))
+        lines += [wrap(f"On the {band} band {count} antenna{'s' if count > 1 else ''} would do, "
+                       "one fewer than above, were the verdicts that fail only within the "
+                       "model's uncertainty taken as serving: " + "; ".join(parts) + ". The "
+                       "plan above serves every channel without them."), ""]
+    return lines
+
+
 def table_text(answer, built, captions, sheets=None):
     """The plan in words; sheets: for each antenna, the command that draws its sheet ("" where
     none can), or None for none printed."""
@@ -222,6 +243,7 @@ def table_text(answer, built, captions, sheets=None):
                 assigned[f.channel] = a
     for i, a in enumerate(built, 1):
         lines += antenna_text(i, a, assigned, sheets and sheets[i - 1]) + [""]
+    lines += fewer_text(answer, captions)
     if count > 1:
         lines.append(wrap(
             "Joining them: the antennas go into one cable through a combiner, or a diplexer "

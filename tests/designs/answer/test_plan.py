@@ -134,6 +134,37 @@ class Sites(unittest.TestCase):
         self.assertIn("TV-ch 01 cannot be served: ", done.stdout)
 
 
+    def test_one_antenna_fewer_were_the_marginal_verdicts_taken(self):
+        """24, 31 and 45 take two antennas; one Волн. канал would serve all three but for an
+        F/B some tenths under 10 dB, within the model's uncertainty: the plan says so, and the
+        antenna it names, run afresh, has the figures it names."""
+        marked = ["TV-ch 24", "TV-ch 31", "TV-ch 45"]
+        all_channels = channels.table(self.engine)
+        a = plan.make(self.engine, [channels.find(all_channels, m) for m in marked],
+                      all_channels)
+        self.assertEqual(len(a.plan.options), 2)
+        (o,) = a.fewer["decimetre"].options
+        c = o.candidate
+        run = plan.evaluate(self.engine, c.design, c.variant.name, c.built.name, o.feed.key,
+                            marked, pattern=False)
+        failed = []
+        for f in run.channels:
+            with self.subTest(f.channel):
+                self.assertEqual(f.lobe, "forward", f)
+                self.assertLessEqual(f.swr, serving.SWR_LIMIT + serving.UNCERTAINTY["swr"], f)
+                self.assertGreaterEqual(f.front_to_back,
+                                        serving.FB_LIMIT - serving.UNCERTAINTY["fb"], f)
+                self.assertGreaterEqual(f.realized_gain, serving.GAIN_FLOOR, f)
+                self.assertAlmostEqual(f.front_to_back, o.figures[f.channel].front_to_back,
+                                       delta=0.05)
+                if not f.serves:
+                    failed.append(f.channel)
+        self.assertTrue(failed, run.channels)
+        done = run_plan(*marked)
+        self.assertIn("On the decimetre band 1 antenna would do, one fewer than above",
+                      done.stdout)
+
+
 class Mast(unittest.TestCase):
     """On a mast the antenna's figures are read where a distant transmitter arrives, and the
     ground's reflection is the mast's own figure: no verdict hangs on where a two-ray null falls.
