@@ -19,8 +19,8 @@ from designs.model import serving
 from designs.model import sweeps
 from designs.answer import optimise
 from designs.answer.plan_search import (LEADING, PROGRAM, Candidate, Option, Plan, Runner, Variant,
-                                        assign, bands_of, buildable, interpolate, options_of, plans,
-                                        prune, references, variants)
+                                        assign, bands_of, buildable, fewer_if_marginal, interpolate,
+                                        options_of, plans, prune, references, variants)
 
 
 # ---- the plan ------------------------------------------------------------------------------
@@ -77,6 +77,8 @@ class Answer:
     # band -> (Channel, {design: why}): the designs that cannot be built for the band's mean
     # channel as mounted, which the plan leaves out
     excluded: dict = field(default_factory=dict)
+    # band -> the Plan of fewer antennas were its verdicts that fail marginally taken as serving
+    fewer: dict = field(default_factory=dict)
 
 
 def reason(design_captions, options, name):
@@ -93,6 +95,8 @@ def reason(design_captions, options, name):
         misses.append(f"F/B {f.front_to_back:.1f} dB, under {serving.FB_LIMIT:g}")
     if f.swr > serving.SWR_LIMIT:
         misses.append(f"SWR {f.swr:.2f}, over {serving.SWR_LIMIT:g}")
+    if f.realized_gain < serving.GAIN_FLOOR:
+        misses.append(f"realized gain {f.realized_gain:.1f} dBi, under {serving.GAIN_FLOOR:g}")
     c = near.candidate
     return (f"no design, variant, feed or channel built for serves it; the nearest, "
             f"{design_captions[c.design]} ({c.variant.name}) built for {c.built.name} through "
@@ -179,6 +183,9 @@ def band_plan(runner, designs, marked, band_all, captions, corrections=None):
             size += 1
             continue
         if all(o.real for o in found[0].options):
+            runs = [o for k in runner.real if k.built.band == marked[0].band
+                    for o in all_feeds(runner, k, marked)]
+            found[0].fewer = fewer_if_marginal(runs, wanted, len(found[0].options))
             return found[0], unservable
         # In the order of the plans, so that a second run goes the same way.
         todo = list(dict.fromkeys(o.candidate for p in found for o in p.options if not o.real))
@@ -260,7 +267,7 @@ def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
     window_runs = [(Candidate(d, Variant(PROGRAM), names[means[band]]), tuple(by_band[band]))
                    for band in by_band for d in usable_designs[band]]
     runner.start(window_runs)
-    chosen, unservable, optimised = [], {}, {}
+    chosen, unservable, optimised, fewer = [], {}, {}, {}
     for band, chans in by_band.items():
         band_all = [c for c in all_channels if c.band == band]
         designs = usable_designs[band]
@@ -276,6 +283,8 @@ def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
         unservable.update(why)
         if p:
             chosen.append(p)
+            if p.fewer:
+                fewer[band] = p.fewer
     runner.run(window_runs)
     window = {}
     for band, chans in by_band.items():
@@ -292,7 +301,7 @@ def make(engine, marked, all_channels, optimise_log=None, mounting=Mounting()):
     plan = Plan([o for p in chosen for o in p.options],
                 {n: o for p in chosen for n, o in p.assigned.items()})
     return Answer(marked, window, plan, unservable, len(runner.real), runner.runs, optimised,
-                  mounting, corrections, model_wires, excluded)
+                  mounting, corrections, model_wires, excluded, fewer)
 
 
 def evaluate(engine, design, variant, built_for, feed, marked, cable=cables.DEFAULT,

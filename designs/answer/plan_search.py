@@ -11,7 +11,7 @@ bear out. No figure that the plan prints is a prediction.
 """
 
 import math
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 
 from designs.model import feeds
 from designs.engine import nec
@@ -25,7 +25,7 @@ PROGRAM = "program"
 GRID = [round(0.88 + 0.02 * i, 2) for i in range(21)]
 # Predictions that lie this close to a limit count as serving, so that the runs, not the
 # prediction, decide them.
-SLACK = {"swr": 0.15, "fb": 1.0}
+SLACK = {"swr": 0.15, "fb": 1.0, "gain": 0.5}
 # How many of the best predicted plans are run before the search draws up the next ones.
 LEADING = 12
 # Frequencies per nec2c run of the predicting grid: few enough to spread over the cores.
@@ -84,6 +84,9 @@ class Option:
 class Plan:
     options: list
     assigned: dict = field(default_factory=dict)     # channel name -> Option
+    # The plan of fewer antennas that would do were the verdicts that fail marginally taken as
+    # serving (fewer_if_marginal), or None
+    fewer: object = None
 
     def worst_gain(self):
         return min(self.assigned[n].figures[n].realized_gain for n in self.assigned)
@@ -218,9 +221,10 @@ def buildable(marked, band_channels):
 def hopeful(design, feed, built_mhz, points):
     """A predicted ChannelFigures whose verdict allows SLACK beyond the limits."""
     f = serving.judge(design, feed, built_mhz, points)
-    f.serves = serving.serves_figures(f.lobe, f.front_to_back, f.swr,
+    f.serves = serving.serves_figures(f.lobe, f.front_to_back, f.swr, f.realized_gain,
                                       serving.SWR_LIMIT + SLACK["swr"],
-                                      serving.FB_LIMIT - SLACK["fb"])
+                                      serving.FB_LIMIT - SLACK["fb"],
+                                      serving.GAIN_FLOOR - SLACK["gain"])
     return f
 
 
@@ -294,6 +298,21 @@ def plans(options, wanted, size, limit):
     for p in found:
         unique.setdefault(frozenset(id(o) for o in p.options), p)
     return sorted(unique.values(), key=Plan.key)[:limit]
+
+
+def with_marginal(options):
+    """Copies of options in which each verdict that fails marginally (serving.marginal) serves."""
+    return [Option(o.candidate, o.feed,
+                   {n: replace(f, serves=True) if not f.serves and serving.marginal(f)
+                    else f for n, f in o.figures.items()}, o.real) for o in options]
+
+
+def fewer_if_marginal(options, wanted, size):
+    """The best plan of fewer than size of the real options that serves wanted where the
+    verdicts that fail within the model's uncertainty are taken as serving, or None: a plan
+    whose last antenna only turns a marginal verdict into a clear one."""
+    found = plans(prune(with_marginal([o for o in options if o.real])), wanted, size - 1, 1)
+    return found[0] if size > 1 and found else None
 
 
 def bands_of(marked):

@@ -4,6 +4,7 @@ import csv
 import io
 import textwrap
 
+from designs.model import descriptor
 from designs.model import figures
 from designs.model.descriptor import LETTERS
 from designs.model import budget
@@ -202,16 +203,42 @@ def antenna_text(i, a, assigned, sheet=None):
         mark = "yes" if f.serves else "no"
         if f.serves and assigned.get(f.channel) is not a:
             mark = "yes (another antenna is better)"
+        if serving.marginal(f):
+            mark += ", marginal: " + ", ".join(serving.marginal(f))
         lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
         height = "" if not mast else f" {figures.signed(f.height_gain, 1):>9}"
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
                      f"{figures.plain(f.realized_gain, 1):>11}{height} "
                      f"{fb:>9}  {f.lobe:9} {lead}{mark}")
+    if descriptor.of(a.design).both_faces:
+        lines.append(wrap("It receives equally from behind (F/B 0 dB): another transmitter or a "
+                          "reflection behind it comes in as strongly as the one in front.", "  "))
     if sheet:
         lines.append(f"  its sheet: {sheet}")
     elif sheet is not None:
         lines.append("  its sheet: tuned for this site, which no --variant names: plan --sheets "
                      "DIR draws it")
+    return lines
+
+
+def fewer_text(answer, captions):
+    """Where the plan's last antenna only turns a marginal verdict into a clear one: the plan of
+    fewer, each antenna with the channels it serves and the marginal figures."""
+    lines = []
+    for band, p in answer.fewer.items():
+        count = len(p.options)
+        parts = []
+        for o in p.options:
+            c = o.candidate
+            served = [f"{n}" + (f" (marginal: {', '.join(serving.marginal(o.figures[n]))})"
+                                if serving.marginal(o.figures[n]) else "")
+                      for n, x in p.assigned.items() if x is o]
+            parts.append(f"{captions.get(c.design, c.design)}, {c.variant.name} factors, built "
+                         f"for {c.built.name}, through the {o.feed.name}: " + ", ".join(served))
+        lines += [wrap(f"On the {band} band {count} antenna{'s' if count > 1 else ''} would do, "
+                       "one fewer than above, were the verdicts that fail only within the "
+                       "model's uncertainty taken as serving: " + "; ".join(parts) + ". The "
+                       "plan above serves every channel without them."), ""]
     return lines
 
 
@@ -236,6 +263,7 @@ def table_text(answer, built, captions, sheets=None):
     for i, a in enumerate(built, 1):
         lines += antenna_text(i, a, assigned, sheets and sheets[i - 1]) + budget_lines(
             a, assigned) + [""]
+    lines += fewer_text(answer, captions)
     if count > 1:
         lines.append(wrap(
             "Joining them: the antennas go into one cable through a combiner, or a diplexer "
@@ -263,5 +291,6 @@ def table_text(answer, built, captions, sheets=None):
         lines.append(wrap(budget.basis()))
         lines.append("")
     lines.append(wrap(f"Serves: {serving.DEFINITION}"
-                      + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)))
+                      + ("" if answer.mounting.height is None else " " + serving.OVER_GROUND)
+                      + " " + serving.MARGINAL))
     return "\n".join(lines).rstrip() + "\n"

@@ -235,8 +235,9 @@ def _figures(page, y, antenna, mhz, mounting):
                    "MHz apart, and its centre; a band's is at its frequency alone. SWR on "
                    "the 75 Ω cable through the feed; realized gain is the gain less the mismatch "
                    f"loss. Serves: main lobe within {serving.LOBE_LIMIT:g}° of forward, F/B at "
-                   f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА) and SWR at most "
-                   f"{serving.SWR_LIMIT:g}, at each of them. From nec2c (NEC-2) runs of these "
+                   f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА), SWR at most "
+                   f"{serving.SWR_LIMIT:g} and realized gain at least {serving.GAIN_FLOOR:g} dBi, "
+                   "a half-wave dipole's, at each of them. From nec2c (NEC-2) runs of these "
                    "sizes " + ("in free space, copper losses included; on a mast the ground "
                                "reshapes the pattern in elevation." if mounting.height is None else
                                f"over average ground at {mounting.height:g} m (the boom's height), "

@@ -6,10 +6,12 @@ channel's 8 MHz (CHANNEL_POINTS from the vision carrier the channel table names)
 
 - its main lobe points forward (within LOBE_LIMIT of the boom);
 - its front-to-back ratio is at least FB_LIMIT;
-- the SWR on the 75 Ω cable, through the feed, is at most SWR_LIMIT.
+- the SWR on the 75 Ω cable, through the feed, is at most SWR_LIMIT;
+- the realized gain, the forward gain less the mismatch loss of that SWR, is at least GAIN_FLOOR.
 
-The realized gain, the forward gain less the mismatch loss of that SWR, is what a receiver gets;
-the plan ranks by its worst across the channel. A channel of the other bands (a telephone or LAN
+The realized gain is what a receiver gets; the plan ranks by its worst across the channel. Over
+the ground it is the antenna's own, the mast's height gain apart: the floor asks it of the
+antenna, wherever it is put up. A channel of the other bands (a telephone or LAN
 band) is judged at its one frequency. docs/designs.md ("Serving a channel") argues for the
 figures and names their sources. The Z-АНТЕНА receives from both faces alike, so its
 front-to-back ratio is no term of it.
@@ -33,6 +35,19 @@ from designs.model.built import ChannelFigures
 SWR_LIMIT = 2.0   # on the 75 Ω cable: a ninth of the power reflected, 0.51 dB
 FB_LIMIT = 10.0   # dB: the least that the planning of digital television assumes (14 dB on UHF)
 LOBE_LIMIT = 15   # degrees off the boom: three steps of the 5° search over the sphere
+# dBi, the realized gain's floor: a half-wave dipole's. The planning of digital television counts
+# a receiving antenna's gain over the half-wave dipole (the GE06 plan's rooftop antenna: 7 dB on
+# band III, 10 on band IV, 12 on band V), so an antenna below 0 dBd does worse forward than the
+# plain dipole that the planning's figures start from, and is no answer worth building.
+GAIN_FLOOR = 2.15
+
+# How far the model's own figures of an antenna move, measured over the 21 channels served by
+# the plans of nine sites in free space (docs/designs.md, "Marginal verdicts"): doubling the
+# segments moved the SWR by up to 0.051, the realized gain by 0.018 dB and the F/B by 0.60 dB; a
+# wire 10 % thinner or thicker, cut to the same sizes, by 0.104, 0.089 dB and 1.22 dB. Their
+# sums, rounded up to the next step of the figure as printed: a verdict so near a limit is
+# marginal.
+UNCERTAINTY = {"swr": 0.16, "gain": 0.2, "fb": 1.9}
 
 # MHz from the vision carrier: the channel's lower edge, the centre of the digital multiplex that
 # fills it, its upper edge.
@@ -142,8 +157,10 @@ def height_gain_db(mhz, height, elevation, sigma=ROUGHNESS_M):
 # The same in words, for the tools' output.
 DEFINITION = (f"across the channel's 8 MHz (its two edges and its centre, worst of them): the "
               f"main lobe forward (within {LOBE_LIMIT:g}° of the boom), F/B at least "
-              f"{FB_LIMIT:g} dB (no term for the Z-АНТЕНА, which receives from both faces) and "
-              f"SWR on the 75 Ω cable, through the feed, at most {SWR_LIMIT:g}.")
+              f"{FB_LIMIT:g} dB (no term for the Z-АНТЕНА, which receives from both faces), "
+              f"SWR on the 75 Ω cable, through the feed, at most {SWR_LIMIT:g}, and the realized "
+              f"gain (gain less mismatch loss) at least {GAIN_FLOOR:g} dBi, a half-wave "
+              f"dipole's.")
 OVER_GROUND = (f"Over the ground the antenna's gain and F/B are read at the angle at which a "
                f"transmitter {TRANSMITTER_KM:g} km away, {TRANSMITTER_M:g} m up, arrives over "
                f"the 4/3 earth (forward against backward at that one angle), with the ground's "
@@ -257,7 +274,8 @@ def judge(design, feed, built_mhz, points, channel=""):
     where = next((p.lobe for p in points if p.lobe != "forward"), "forward")
     heights = [p.height_gain for p in points if p.height_gain is not None]
     return ChannelFigures(channel, swr, realized, fb, where,
-                          serves_figures(where, fb, swr), points[len(points) // 2].impedance,
+                          serves_figures(where, fb, swr, realized),
+                          points[len(points) // 2].impedance,
                           height_gain=min(heights) if heights else None)
 
 
@@ -266,15 +284,46 @@ def directs_figures(where, fb, fb_limit=FB_LIMIT):
     return where == "forward" and (fb is None or fb >= fb_limit)
 
 
-def serves_figures(where, fb, swr, swr_limit=SWR_LIMIT, fb_limit=FB_LIMIT):
-    return directs_figures(where, fb, fb_limit) and swr <= swr_limit
+def serves_figures(where, fb, swr, realized, swr_limit=SWR_LIMIT, fb_limit=FB_LIMIT,
+                   gain_floor=GAIN_FLOOR):
+    return directs_figures(where, fb, fb_limit) and swr <= swr_limit and realized >= gain_floor
 
 
 def shortfall(f):
     """How far a ChannelFigures is from serving, 0 where it serves: the SWR over its limit in
-    tenths, the F/B under its limit in dB, and 10 for a lobe turned away."""
-    return (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
-            (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
+    tenths, the F/B under its limit in dB, and 10 for a lobe turned away; where these are met,
+    the realized gain under its floor in dB. A lobe turned away or a mismatch takes the gain
+    down with it: the floor counted beside them would count one fault twice."""
+    far = (max(0.0, f.swr - SWR_LIMIT) * 10 + (f.lobe != "forward") * 10 +
+           (0 if f.front_to_back is None else max(0.0, FB_LIMIT - f.front_to_back)))
+    return far or max(0.0, GAIN_FLOOR - f.realized_gain)
+
+
+def marginal(f):
+    """The figures of a ChannelFigures that lie within UNCERTAINTY of their limits, where the
+    verdict hangs on them, as the plan prints them ("SWR 1.93"); empty where it is clear. A
+    verdict that serves is marginal on any term so near; one that does not, only where its lobe
+    points forward and every term it fails is so near."""
+    terms = [("swr", f.swr, SWR_LIMIT, -1, f"SWR {f.swr:.2f}"),
+             ("gain", f.realized_gain, GAIN_FLOOR, 1, f"gain {f.realized_gain:.1f} dBi")]
+    if f.front_to_back is not None:
+        terms.append(("fb", f.front_to_back, FB_LIMIT, 1, f"F/B {f.front_to_back:.1f} dB"))
+    # over: how far the figure is on the passing side of its limit, negative where it fails
+    near = [(over, text) for kind, value, limit, sign, text in terms
+            for over in [(value - limit) * sign] if abs(over) <= UNCERTAINTY[kind]]
+    if f.serves:
+        return [text for _, text in near]
+    failing = [over for kind, value, limit, sign, _ in terms
+               for over in [(value - limit) * sign] if over < 0]
+    if f.lobe != "forward" or len([o for o, _ in near if o < 0]) < len(failing):
+        return []
+    return [text for over, text in near if over < 0]
+
+
+MARGINAL = (f"A verdict is marginal where a figure lies within the model's own uncertainty of "
+            f"its limit: SWR {UNCERTAINTY['swr']:g}, gain {UNCERTAINTY['gain']:g} dB, F/B "
+            f"{UNCERTAINTY['fb']:g} dB, what doubling the segments and a wire 10 % thinner or "
+            f"thicker move them by.")
 
 
 def directs(design, points):

@@ -15,6 +15,7 @@ import unittest
 from designs.model.descriptor import LETTERS
 from designs.model import channels
 from designs.model import conductor
+from designs.model import serving
 from designs.engine import nec
 from designs.engine.engine import Engine
 from designs.answer import optimise
@@ -133,6 +134,36 @@ class Sites(unittest.TestCase):
         done = run_plan("1", "12")
         self.assertIn("TV-ch 01 cannot be served: ", done.stdout)
 
+    def test_one_antenna_fewer_were_the_marginal_verdicts_taken(self):
+        """24, 31 and 45 take two antennas; one Волн. канал would serve all three but for an
+        F/B some tenths under 10 dB, within the model's uncertainty: the plan says so, and the
+        antenna it names, run afresh, has the figures it names."""
+        marked = ["TV-ch 24", "TV-ch 31", "TV-ch 45"]
+        all_channels = channels.table(self.engine)
+        a = plan.make(self.engine, [channels.find(all_channels, m) for m in marked],
+                      all_channels)
+        self.assertEqual(len(a.plan.options), 2)
+        (o,) = a.fewer["decimetre"].options
+        c = o.candidate
+        run = plan.evaluate(self.engine, c.design, c.variant.name, c.built.name, o.feed.key,
+                            marked, pattern=False)
+        failed = []
+        for f in run.channels:
+            with self.subTest(f.channel):
+                self.assertEqual(f.lobe, "forward", f)
+                self.assertLessEqual(f.swr, serving.SWR_LIMIT + serving.UNCERTAINTY["swr"], f)
+                self.assertGreaterEqual(f.front_to_back,
+                                        serving.FB_LIMIT - serving.UNCERTAINTY["fb"], f)
+                self.assertGreaterEqual(f.realized_gain, serving.GAIN_FLOOR, f)
+                self.assertAlmostEqual(f.front_to_back, o.figures[f.channel].front_to_back,
+                                       delta=0.05)
+                if not f.serves:
+                    failed.append(f.channel)
+        self.assertTrue(failed, run.channels)
+        done = run_plan(*marked)
+        self.assertIn("On the decimetre band 1 antenna would do, one fewer than above",
+                      done.stdout)
+
 
 class Mast(unittest.TestCase):
     """On a mast the antenna's figures are read where a distant transmitter arrives, and the
@@ -176,6 +207,57 @@ class Mast(unittest.TestCase):
                          {n: f for n, f in yagi.figures.items()})
         for f in yagi.figures.values():
             self.assertGreaterEqual(f.front_to_back, 15.0, f)
+
+    def test_the_city_serves_nothing_under_the_floor_and_the_mast_stays_apart(self):
+        """The city at 6 m: no channel of the plan or of the window's own answer is served
+        under the floor of realized gain. The floor is the antenna's own: the window's Z-АНТЕНА
+        serves TV-ch 35 and 44 at some 5 dBi of its own, where its mast's height gain of some
+        −5 dB, were it counted against the floor, would fail both."""
+        a = self.answer(6, "22", "27", "35", "44")
+        _, options = a.window["decimetre"]
+        for o in list(options) + list(a.plan.options):
+            for f in o.figures.values():
+                if f.serves:
+                    self.assertGreaterEqual(f.realized_gain, serving.GAIN_FLOOR, (o, f))
+        z = next(o for o in options if o.candidate.design == "z-antenna")
+        self.assertEqual(z.served(), {"TV-ch 35", "TV-ch 44"}, z.figures)
+        for name in z.served():
+            f = z.figures[name]
+            self.assertLess(f.realized_gain + f.height_gain, serving.GAIN_FLOOR, f)
+
+
+class Finer(nec.Decks):
+    """Every deck with its segments doubled."""
+
+    def run(self, *args):
+        return super().run(*args, *(["--segments", 2] if args[:1] == ("deck",) else []))
+
+
+class Uncertainty(unittest.TestCase):
+    """The model's uncertainty that a marginal verdict is judged by holds where its measurement
+    found the largest spread of SWR: the Волн. канал of `plan 24 31 45` built for TV-ch 42, at
+    TV-ch 45 (SWR 1.90, F/B 24 dB), with its segments doubled and in a wire 10 % thinner and thicker. An
+    uncertainty stated smaller than the model's own spread fails here."""
+
+    def test_the_spread_lies_within_the_uncertainty(self):
+        def figures(engine, wire=None):
+            a = plan.evaluate(engine, "yagi", "program", "TV-ch 42", "halfwave-loop",
+                              ["TV-ch 45"], pattern=False, mounting=plan.Mounting(wire=wire))
+            f = a.channels[0]
+            return {"swr": f.swr, "gain": f.realized_gain, "fb": f.front_to_back}
+        engine = Engine(nec.Decks(DECKS_TOOL))
+        base = figures(engine)
+        model_wire = plan.evaluate(engine, "yagi", "program", "TV-ch 42", "halfwave-loop",
+                                   ["TV-ch 45"], pattern=False).wire_mm
+        moved = [figures(Engine(Finer(DECKS_TOOL)))] + [
+            figures(engine, model_wire * k) for k in (0.9, 1.1)]
+        for m in moved:
+            for kind, value in m.items():
+                self.assertLessEqual(abs(value - base[kind]), serving.UNCERTAINTY[kind],
+                                     (kind, base, moved))
+        # Not a spread too small to tell: the SWR moves by more than half the uncertainty.
+        self.assertGreater(max(abs(m["swr"] - base["swr"]) for m in moved),
+                           serving.UNCERTAINTY["swr"] / 2, (base, moved))
 
 
 class Mounted(unittest.TestCase):

@@ -9,7 +9,7 @@ from designs.model import feeds
 from designs.model.built import ChannelFigures
 from designs.model.channels import Channel
 from designs.answer.plan_search import (PROGRAM, Candidate, Option, Variant, assign, buildable,
-                                        plans, prune)
+                                        fewer_if_marginal, plans, prune)
 
 BUILT = Channel("TV-ch 40", 623.25)
 
@@ -119,6 +119,29 @@ class Order(unittest.TestCase):
                 self.assertIs(plans(order, ["a"], 1, 12)[0].options[0], program)
         better = option({"a": 6.66}, "gain")
         self.assertIs(plans([program, better], ["a"], 1, 12)[0].options[0], better)
+
+
+class FewerIfMarginal(unittest.TestCase):
+    """A plan whose second antenna only turns a marginal verdict into a clear one: the first
+    antenna serves a and b and fails c by its SWR alone, by so much; the second serves c."""
+
+    # (what, the first antenna's SWR at c, the plan of fewer found)
+    CASES = [("SWR 2.10, within the uncertainty 0.16 of 2", 2.10, True),
+             ("SWR 2.30, beyond it", 2.30, False)]
+
+    def test_cases(self):
+        for what, swr, fewer in self.CASES:
+            with self.subTest(what):
+                first = option({"a": 6.0, "b": 6.0, "c": None})
+                first.figures["c"] = ChannelFigures("c", swr, 6.0, 15.0, "forward", False)
+                second = option({"c": 7.0}, built=Channel("TV-ch 41", 631.25))
+                self.assertEqual(len(plans([first, second], ["a", "b", "c"], 2, 1)[0].options), 2)
+                p = fewer_if_marginal([first, second], ["a", "b", "c"], 2)
+                self.assertEqual(p is not None, fewer, p)
+                if p:
+                    self.assertEqual([o.candidate for o in p.options], [first.candidate])
+                    self.assertFalse(first.figures["c"].serves, "the plan's own verdict kept")
+        self.assertIsNone(fewer_if_marginal([option({"a": 6.0})], ["a"], 1))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ from designs.model import feeds
 from designs.engine import nec
 from designs.model import ground
 from designs.model import serving
+from designs.model.built import ChannelFigures
 
 BUILT = 600.0   # MHz, the channel the feed is cut for
 
@@ -132,6 +133,19 @@ class Judge(unittest.TestCase):
         ("the Z-АНТЕНА's lobe in the plane of its squares", "z-antenna", feeds.DIRECT,
          [point(fb=0.0, lobe="side")], False),
         ("a quad with no F/B does not", "quad3", feeds.DIRECT, [point(fb=0.0)], False),
+        # The realized gain's floor, on a matched feed (no mismatch loss): realized = forward.
+        ("gain at the floor", "quad3", feeds.DIRECT,
+         [point(swr=1.0, forward=serving.GAIN_FLOOR)], True),
+        ("gain just under the floor at one edge", "quad3", feeds.DIRECT,
+         [point(swr=1.0, forward=serving.GAIN_FLOOR - 0.01), point(), point()], False),
+        ("gain just over the floor", "yagi", feeds.HALFWAVE_LOOP,
+         [point(swr=4.0, forward=serving.GAIN_FLOOR + 0.01)], True),
+        # 2.6 dBi forward at SWR 2: |Γ| = 1/3, a mismatch loss of −10 log10(8/9) = 0.5115 dB,
+        # 2.09 dBi realized. The floor is on what the receiver gets, not the forward gain.
+        ("forward over the floor, realized under it", "quad3", feeds.DIRECT,
+         [point(swr=2.0, forward=2.6)], False),
+        ("the Z-АНТЕНА under the floor", "z-antenna", feeds.DIRECT,
+         [point(swr=1.0, fb=0.0, forward=serving.GAIN_FLOOR - 0.01)], False),
     ]
 
     def test_cases(self):
@@ -153,15 +167,56 @@ class Judge(unittest.TestCase):
 
     def test_shortfall(self):
         """How far from serving, by which the plan names the nearest antenna and the optimiser
-        steers: nothing where it serves, and each term's own distance where it does not."""
+        steers: nothing where it serves, and each term's own distance where it does not, the
+        floor's where the others are met."""
         cases = [([point()], 0), ([point(swr=2.3)], 3.0), ([point(fb=8)], 2.0),
-                 ([point(lobe="side")], 10), ([point(swr=2.1, fb=9.5)], 1.5)]
+                 ([point(lobe="side")], 10), ([point(swr=2.1, fb=9.5)], 1.5),
+                 ([point(swr=1.0, forward=serving.GAIN_FLOOR - 1.2)], 1.2),
+                 # The lobe turned away takes the gain with it: the fault counts once.
+                 ([point(swr=1.0, lobe="side", forward=serving.GAIN_FLOOR - 1.2)], 10)]
         for points, far in cases:
             with self.subTest(points=points):
                 f = serving.judge("quad3", feeds.DIRECT, BUILT, points)
                 self.assertAlmostEqual(serving.shortfall(f), far)
         self.assertEqual(serving.shortfall(
             serving.judge("z-antenna", feeds.DIRECT, BUILT, [point(fb=0.0)])), 0)
+
+    def test_the_floor_is_a_half_wave_dipole_s_gain(self):
+        # A half-wave dipole's directivity: its sinusoidal current radiates U(θ) = cos²(π/2 cos θ)
+        # / sin² θ, largest 1 broadside, so D = 4π / (2π ∫₀^π U sin θ dθ) = 2 / ∫₀^π cos²(π/2
+        # cos θ) / sin θ dθ; the integral is 1.2188 by the midpoint rule, D = 1.641, 2.15 dBi.
+        n = 20000
+        integral = sum(math.cos(math.pi / 2 * math.cos(t)) ** 2 / math.sin(t)
+                       for t in ((i + 0.5) * math.pi / n for i in range(n))) * math.pi / n
+        self.assertAlmostEqual(serving.GAIN_FLOOR, 10 * math.log10(2 / integral), delta=0.005)
+
+    # (what, SWR, realized gain, F/B, lobe, the figures named marginal). Against the limits SWR 2,
+    # 2.15 dBi and F/B 10 dB, with the uncertainty 0.16, 0.2 dB and 1.9 dB.
+    MARGINAL = [
+        ("clear", 1.5, 6.0, 15.0, "forward", []),
+        ("SWR 0.10 under its limit", 1.90, 6.0, 15.0, "forward", ["SWR 1.90"]),
+        ("SWR 0.20 under it, clear", 1.80, 6.0, 15.0, "forward", []),
+        ("F/B 1.5 dB over its limit", 1.5, 6.0, 11.5, "forward", ["F/B 11.5 dB"]),
+        ("F/B 2.0 dB over it, clear", 1.5, 6.0, 12.0, "forward", []),
+        ("gain 0.15 dB over the floor", 1.0, 2.3, 15.0, "forward", ["gain 2.3 dBi"]),
+        ("two terms near", 1.90, 6.0, 11.0, "forward", ["SWR 1.90", "F/B 11.0 dB"]),
+        ("the Z-АНТЕНА's SWR near", 1.95, 5.4, None, "forward", ["SWR 1.95"]),
+        ("fails by SWR 0.10 alone", 2.10, 6.0, 15.0, "forward", ["SWR 2.10"]),
+        ("fails by SWR near and F/B far", 2.10, 6.0, 5.0, "forward", []),
+        ("fails by F/B near and SWR far", 3.0, 6.0, 9.0, "forward", []),
+        ("fails near with its lobe turned", 2.10, 6.0, 15.0, "side", []),
+        ("fails by 0.05 dB of gain", 1.0, 2.10, 15.0, "forward", ["gain 2.1 dBi"]),
+    ]
+
+    def test_marginal(self):
+        """A verdict that a figure within the model's uncertainty of its limit could turn is
+        marginal, with that figure; one that would need a term beyond it, or a lobe turned
+        round, is not."""
+        for what, swr, gain, fb, where, named in self.MARGINAL:
+            with self.subTest(what):
+                f = ChannelFigures("TV-ch 40", swr, gain, fb, where,
+                                   serving.serves_figures(where, fb, swr, gain))
+                self.assertEqual(serving.marginal(f), named, f)
 
     def test_channel_points(self):
         """A TV channel is judged at its lower edge, its centre and its upper edge: 1.25 MHz
