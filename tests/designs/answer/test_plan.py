@@ -236,8 +236,8 @@ class Finer(nec.Decks):
 class Uncertainty(unittest.TestCase):
     """The model's uncertainty that a marginal verdict is judged by holds where its measurement
     found the largest spread of SWR: the Волн. канал of `plan 24 31 45` built for TV-ch 42, at
-    TV-ch 45 (SWR 1.90, F/B 24 dB), with its segments doubled and in a wire 10 % thinner and thicker. An
-    uncertainty stated smaller than the model's own spread fails here."""
+    TV-ch 45 (SWR 1.90, F/B 24 dB), with its segments doubled and in a wire 10 % thinner and
+    thicker. An uncertainty stated smaller than the model's own spread fails here."""
 
     def test_the_spread_lies_within_the_uncertainty(self):
         def figures(engine, wire=None):
