@@ -206,7 +206,7 @@ def antenna_text(i, a, assigned, sheet=None):
         if serving.marginal(f):
             mark += ", marginal: " + ", ".join(serving.marginal(f))
         lead = "" if f.downlead_db is None else f"{f.downlead_db:12.1f}  "
-        height = "" if not mast else f" {figures.signed(f.height_gain, 1):>9}"
+        height = "" if not mast else f" {figures.plain(f.height_gain, 1):>9}"
         lines.append(f"  {f.channel:9} {figures.plain(f.swr, 2):>5} "
                      f"{figures.plain(f.realized_gain, 1):>11}{height} "
                      f"{fb:>9}  {f.lobe:9} {lead}{mark}")

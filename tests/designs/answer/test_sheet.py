@@ -416,7 +416,7 @@ def plan_antennas(text):
         cable = re.search(r"(?m)^  wire .*?; feed: [^,\n]+, (\d+ mm of .*?, velocity factor "
                           r"[\d.]+)", block)
         # Over the ground a column of the mast's height gain stands between gain and F/B.
-        rows = re.findall(r"(?m)^  (TV-ch \d\d)\s+(\S+)\s+(\S+)(?:\s+[−+]?\d+\.\d)?\s+(\S+)\s+"
+        rows = re.findall(r"(?m)^  (TV-ch \d\d)\s+(\S+)\s+(\S+)(?:\s+-?\d+\.\d)?\s+(\S+)\s+"
                           r"(\w+)\s+(yes|no)", block)
         sheet_line = re.search(r"(?m)^  its sheet: (.*)$", block)
         out.append({"sizes": dict(re.findall(r"\b([A-E]) (\d+)", re.sub(
