@@ -81,6 +81,13 @@ class Page:
             y += step
         return y + step * 0.4
 
+    def fitted(self, x, y, width, text, size, bottom, least=6):
+        """A paragraph as paragraph() sets it, in the largest size from size down to least, in
+        steps of a quarter point, that ends above bottom (mm); returns the y below it."""
+        while size > least and y + len(self.lines(text, width, size)) * size * PT * 1.3 > bottom:
+            size -= 0.25
+        return self.paragraph(x, y, width, text, size)
+
     def table(self, x, y, columns, rows, size=8.5):
         """Columns of (head, width in mm, "left" or "right"), cells wrapped to their column;
         returns the y below the table."""
@@ -231,18 +238,20 @@ def _figures(page, y, antenna, mhz, mounting):
         for row, c in zip(rows, antenna.channels):
             row.append(figures.printed(c.downlead_db, 1))
     y = page.table(x0, y + 4.5, columns, rows, 8.5)
-    page.paragraph(x0, y, 186, "Each figure is the worst of a television channel's two edges, 8 "
-                   "MHz apart, and its centre; a band's is at its frequency alone. SWR on "
-                   "the 75 Ω cable through the feed; realized gain is the gain less the mismatch "
-                   f"loss. Serves: main lobe within {serving.LOBE_LIMIT:g}° of forward, F/B at "
-                   f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА), SWR at most "
-                   f"{serving.SWR_LIMIT:g} and realized gain at least {serving.GAIN_FLOOR:g} dBi, "
-                   "a half-wave dipole's, at each of them. From nec2c (NEC-2) runs of these "
-                   "sizes " + ("in free space, copper losses included; on a mast the ground "
-                               "reshapes the pattern in elevation." if mounting.height is None else
-                               f"over average ground at {mounting.height:g} m (the boom's height), "
-                               "copper losses included. " + serving.OVER_GROUND
-                               + " The horizontal pattern above is in free space."), 7.5)
+    # The notes close the page: set as large as the page's foot leaves room for.
+    page.fitted(x0, y, 186, "Each figure is the worst of a television channel's two edges, 8 "
+                "MHz apart, and its centre; a band's is at its frequency alone. SWR on "
+                "the 75 Ω cable through the feed; realized gain is the gain less the mismatch "
+                f"loss. Serves: main lobe within {serving.LOBE_LIMIT:g}° of forward, F/B at "
+                f"least {serving.FB_LIMIT:g} dB (no term for the Z-АНТЕНА), SWR at most "
+                f"{serving.SWR_LIMIT:g} and realized gain at least {serving.GAIN_FLOOR:g} dBi, "
+                "a half-wave dipole's, at each of them. From nec2c (NEC-2) runs of these "
+                "sizes " + ("in free space, copper losses included; on a mast the ground "
+                            "reshapes the pattern in elevation." if mounting.height is None else
+                            f"over average ground at {mounting.height:g} m (the boom's height), "
+                            "copper losses included. " + serving.OVER_GROUND
+                            + " The horizontal pattern above is in free space."), 7.5,
+                HEIGHT - MARGIN)
 
 
 # ---- the command ---------------------------------------------------------------------------

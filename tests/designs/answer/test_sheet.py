@@ -483,6 +483,23 @@ class PlanSheets(unittest.TestCase):
                         self.assertIn("over average ground at "
                                       f"{args[args.index('--height') + 1]} m", flowing, evidence)
 
+    def test_every_word_within_the_page_s_margins(self):
+        """The sheets with the most to say (two channels, a mast, a corrected tube) keep every
+        word off the border that a home printer leaves unprinted, some 5 mm: within 6 mm of no
+        edge. A4 is 595.3 × 841.9 pt, 6 mm is 17.0 pt."""
+        margin = 6 / 25.4 * 72
+        for site, _ in SITES:
+            done, folder = self.plans[site]
+            for pdf in sorted(folder.iterdir()):
+                with self.subTest(site=site, sheet=pdf.name):
+                    words = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                                       r'yMax="([\d.]+)">([^<]*)</word>', pdftotext(pdf, "-bbox"))
+                    self.assertTrue(words, pdf)
+                    outside = [w[4] for w in words
+                               if float(w[0]) < margin or float(w[1]) < margin
+                               or float(w[2]) > 595.28 - margin or float(w[3]) > 841.89 - margin]
+                    self.assertEqual(outside, [], pdf)
+
     def test_the_printed_command_draws_the_same_sheet(self):
         """Every sheet command the village's plan prints (its antennas of the metre band and
         the decimetre band, of the program's factors and tuned ones, corrected for its tube),
