@@ -33,9 +33,9 @@ CONVERSION = (-120 + 20 * math.log10(C) - 120 - 10 * math.log10(480 * math.pi **
 # interval 1/128, pilot pattern PP7, the common mode of rooftop DVB-T2 networks in 8 MHz
 # channels. Its occupied bandwidth is 27841 carriers at the 32K spacing in an 8 MHz channel,
 # 1/(32768 T) with the elementary period T = 7/64 µs (279 Hz): 7.77 MHz; the C/N it needs,
-# 20.3 dB, is the receiver's figure for the mode in the DVB-T2 receiver specification of the
-# European consumer-electronics industry (DIGITALEUROPE, "Standardized DVB-T2 RF
-# specifications", table 2), implementation loss included. A rooftop
+# 20.3 dB, is the receiver's figure for the mode in the DVB-T2 receiver requirements of the
+# European consumer-electronics industry (DIGITALEUROPE's standardized DVB-T2 RF requirements,
+# table 2), implementation loss included. A rooftop
 # (Rice) channel asks some tenths of a dB more (ETSI TR 102 831, the implementation guidelines,
 # table of C/N per channel), which the margin has to cover.
 MODE = "DVB-T2 32K extended, 256-QAM rate 2/3, guard 1/128, PP7"

@@ -3,7 +3,8 @@
 solutions, read by nec's own reader, with neither nec2c nor nec_decks to be found: the model's
 figures follow from the runs alone.
 
-The solutions (stored/, each beside the deck that nec2c ran for it) are of two rods 96 mm apart
+The solutions (stored/, each beside the deck that nec2c ran for it, the heading of the geometry's
+section retitled, which nec's reader does not read) are of two rods 96 mm apart
 in 2 mm wire, built for TV-ch 40 (vision carrier 623.25 MHz): a reflector A 245 mm long and the
 fed rod B 230 mm, run at the carrier and at the channel's lower edge, centre and upper edge (622,
 626 and 630 MHz); the same with A or B 1 mm shorter or longer; and the first 3 m over average
