@@ -46,15 +46,20 @@ def _number(text):
     return value
 
 
+def _within(text, bounds, words):
+    """The number text gives, where it lies within bounds (low, high), else words after it."""
+    value = _number(text)
+    low, high = bounds
+    if not low <= value <= high:
+        raise argparse.ArgumentTypeError(f"{text}: {words}")
+    return value
+
+
 def velocity(text):
-    v = _number(text)
-    low, high = VELOCITY
-    if not low <= v <= high:
-        raise argparse.ArgumentTypeError(
-            f"{text}: a coaxial cable's velocity factor lies between {low:g} and {high:g} "
-            f"({cables.SOLID_75.velocity:g} for solid polyethylene, {cables.FOAM_75.velocity:g} "
-            "for foam)")
-    return v
+    return _within(text, VELOCITY,
+                   f"a coaxial cable's velocity factor lies between {VELOCITY[0]:g} and "
+                   f"{VELOCITY[1]:g} ({cables.SOLID_75.velocity:g} for solid polyethylene, "
+                   f"{cables.FOAM_75.velocity:g} for foam)")
 
 
 def cable(text):
@@ -85,13 +90,9 @@ def downlead(text):
 
 
 def field(text):
-    e = _number(text)
-    low, high = FIELD
-    if not low <= e <= high:
-        raise argparse.ArgumentTypeError(
-            f"{text}: the field strength at the site in dBµV/m, from {low} to {high} (some 40 "
-            "at a weak site, 60 to 70 near a transmitter)")
-    return e
+    return _within(text, FIELD,
+                   f"the field strength at the site in dBµV/m, from {FIELD[0]} to {FIELD[1]} (some "
+                   "40 at a weak site, 60 to 70 near a transmitter)")
 
 
 def amplifier(text):
